@@ -1,0 +1,46 @@
+# Helpers shared by every layer: warnings, precompiled headers, layer libraries
+# and test executables. Each folder's own CMakeLists only names its dependencies;
+# sources are picked up from the folder, so adding a file needs no build edit.
+
+function(varnelo_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+endfunction()
+
+function(varnelo_pch target)
+    target_precompile_headers(${target} PRIVATE
+        <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray> <QtCore/QList>
+        <QtCore/QTimer> <QtCore/QDateTime> <QtWidgets/QWidget>
+        <QtNetwork/QTcpSocket> <memory> <vector> <functional>)
+endfunction()
+
+# varnelo_layer(NAME DEPS...) builds src/<NAME>/*.cpp into the static library
+# varnelo_<NAME>, which the executable, the tests and the benchmarks all link.
+function(varnelo_layer name)
+    file(GLOB sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    add_library(varnelo_${name} STATIC ${sources})
+    target_include_directories(varnelo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(varnelo_${name} PUBLIC
+        Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort ${ARGN})
+    varnelo_warnings(varnelo_${name})
+    varnelo_pch(varnelo_${name})
+endfunction()
+
+# varnelo_tests(NAME DEPS...) builds tests/<NAME>/*.cpp into test_<NAME> and
+# registers every test case with CTest, so ctest -j runs them in parallel.
+function(varnelo_tests name)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_executable(test_${name} ${sources})
+    target_link_libraries(test_${name} PRIVATE varnelo_testharness ${ARGN})
+    target_compile_definitions(test_${name} PRIVATE
+        VARNELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        VARNELO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    varnelo_warnings(test_${name})
+    target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h>
+        <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray> <QtWidgets/QWidget>
+        <QtNetwork/QTcpSocket>)
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()

@@ -1,0 +1,53 @@
+// Program entry: parse the command line, set up the platform facilities, build
+// the main window and run the event loop until it closes.
+
+#include "app/command_line.h"
+#include "app/tfm_varnelo.h"
+#include "platform/clock.h"
+#include "platform/command_runner.h"
+#include "platform/icmp_echo.h"
+#include "platform/local_addresses.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("varnelo"));
+    QApplication::setApplicationVersion(QStringLiteral(VARNELO_VERSION));
+
+    const CommandLine cmd = CommandLine::parse(QApplication::arguments());
+    if (!cmd.error.isEmpty()) {
+        std::fprintf(stderr, "varnelo: %s\n%s", qPrintable(cmd.error),
+                     qPrintable(CommandLine::helpText()));
+        return 2;
+    }
+    if (cmd.showHelp) {
+        std::fputs(qPrintable(CommandLine::helpText()), stdout);
+        return 0;
+    }
+    if (cmd.showVersion) {
+        std::printf("varnelo %s\n", VARNELO_VERSION);
+        return 0;
+    }
+
+    Folders folders = Folders::make(cmd.dir);
+    if (!folders.error.isEmpty()) {
+        std::fprintf(stderr, "varnelo: %s\n", qPrintable(folders.error));
+        return 1;
+    }
+
+    QtPrompts prompts;
+    SystemIcmpEcho icmp;
+    SystemCommandRunner commands;
+    SystemHostInfo host;
+    SystemClock clock;
+    Platform platform{&prompts, &icmp, &commands, &host, &clock, folders};
+
+    TfmVarnelo window(platform);
+    prompts.setParent(&window);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Every modal question or message the program shows goes through Prompts, so
+// the product uses Qt dialogs and the tests a scripted fake.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+class Prompts
+{
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Button { Ok, Cancel, Yes, No };
+
+    virtual ~Prompts() = default;
+
+    // A message box with a caption, an icon and its buttons; returns the one pressed
+    // (closing the box counts as the last button given).
+    virtual Button message(const QString &text, const QString &caption, Icon icon,
+                           const QList<Button> &buttons = {Button::Ok}) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool askYesNo(const QString &text, const QString &caption,
+                          Icon icon = Icon::Question) = 0;
+    // An input box; the text entered, or nothing when cancelled.
+    virtual std::optional<QString> input(const QString &caption, const QString &prompt,
+                                         const QString &initialText) = 0;
+    // An open-file dialog; the chosen path, or nothing when cancelled.
+    virtual std::optional<QString> openFile(const QString &filter, const QString &startFolder,
+                                            const QString &caption = {}) = 0;
+};
+
+// The product's dialogs, parented to the given window.
+class QtPrompts final : public Prompts
+{
+public:
+    explicit QtPrompts(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    Button message(const QString &text, const QString &caption, Icon icon,
+                   const QList<Button> &buttons = {Button::Ok}) override;
+    bool askYesNo(const QString &text, const QString &caption, Icon icon = Icon::Question) override;
+    std::optional<QString> input(const QString &caption, const QString &prompt,
+                                 const QString &initialText) override;
+    std::optional<QString> openFile(const QString &filter, const QString &startFolder,
+                                    const QString &caption = {}) override;
+
+private:
+    QWidget *m_parent;
+};

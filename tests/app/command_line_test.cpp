@@ -1,0 +1,48 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+struct CommandLineCase
+{
+    const char *name;
+    QStringList args;
+    QString dir;
+    bool version;
+    bool help;
+    bool error;
+};
+
+// Named in test output instead of a byte dump.
+void PrintTo(const CommandLineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase>
+{
+};
+
+TEST_P(CommandLineTest, Parses)
+{
+    const auto &c = GetParam();
+    QStringList argv{QStringLiteral("varnelo")};
+    argv += c.args;
+    const CommandLine cmd = CommandLine::parse(argv);
+    EXPECT_EQ(cmd.dir, c.dir);
+    EXPECT_EQ(cmd.showVersion, c.version);
+    EXPECT_EQ(cmd.showHelp, c.help);
+    EXPECT_EQ(!cmd.error.isEmpty(), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    ::testing::Values(CommandLineCase{"none", {}, {}, false, false, false},
+                      CommandLineCase{"dirSeparate", {"--dir", "/tmp/x"}, "/tmp/x", false, false, false},
+                      CommandLineCase{"dirJoined", {"--dir=/tmp/y"}, "/tmp/y", false, false, false},
+                      CommandLineCase{"version", {"--version"}, {}, true, false, false},
+                      CommandLineCase{"help", {"--help"}, {}, false, true, false},
+                      CommandLineCase{"dirMissing", {"--dir"}, {}, false, false, true},
+                      CommandLineCase{"dirEmpty", {"--dir="}, {}, false, false, true},
+                      CommandLineCase{"unknownOption", {"--bogus"}, {}, false, false, true},
+                      CommandLineCase{"strayArgument", {"stray"}, {}, false, false, true}),
+    [](const auto &info) { return std::string(info.param.name); });
