@@ -19,7 +19,17 @@ function(varnelo_layer name)
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-    add_library(varnelo_${name} STATIC ${sources})
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(NOT sources)
+        # A layer whose first sources have not been written yet.
+        add_library(varnelo_${name} INTERFACE)
+        target_include_directories(varnelo_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(varnelo_${name} INTERFACE
+            Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort ${ARGN})
+        return()
+    endif()
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(varnelo_${name} STATIC ${sources} ${headers})
     target_include_directories(varnelo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(varnelo_${name} PUBLIC
         Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort ${ARGN})
