@@ -25,13 +25,16 @@ bool canListenOnPort23()
 
 ScriptedTerminal::ScriptedTerminal(QString address) : m_address(std::move(address))
 {
+    m_clock.start();
     m_server.listen(QHostAddress(m_address), 23);
     QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
         m_client = m_server.nextPendingConnection();
         // Pieces must leave one at a time, as a slow terminal would send them.
         m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        QObject::connect(m_client, &QTcpSocket::readyRead,
-                         [this, socket = m_client] { m_received.append(socket->readAll()); });
+        QObject::connect(m_client, &QTcpSocket::readyRead, [this, socket = m_client] {
+            m_arrivals.append({m_received.size(), m_clock.elapsed()});
+            m_received.append(socket->readAll());
+        });
     });
 }
 
@@ -47,7 +50,7 @@ bool ScriptedTerminal::waitForConnection(int timeoutMs)
 
 bool ScriptedTerminal::waitForReceived(const QByteArray &expected, int timeoutMs)
 {
-    return waitUntil([&] { return m_received.endsWith(expected); }, timeoutMs);
+    return waitUntil([&] { return m_received.contains(expected); }, timeoutMs);
 }
 
 bool ScriptedTerminal::waitForDisconnect(int timeoutMs)
@@ -78,4 +81,14 @@ void ScriptedTerminal::drop()
 {
     if (m_client)
         m_client->disconnectFromHost();
+}
+
+qint64 ScriptedTerminal::arrivalOf(qsizetype index) const
+{
+    qint64 at = -1;
+    for (const auto &[first, time] : m_arrivals) {
+        if (first <= index)
+            at = time;
+    }
+    return at;
 }

@@ -4,6 +4,7 @@
 // whole or in pieces.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -24,11 +25,18 @@ public:
     [[nodiscard]] const QString &address() const { return m_address; }
     [[nodiscard]] bool connected() const;
     [[nodiscard]] const QByteArray &received() const { return m_received; }
-    void clearReceived() { m_received.clear(); }
+    void clearReceived()
+    {
+        m_received.clear();
+        m_arrivals.clear();
+    }
+    // When (ms on the terminal's clock) the byte at index of received() came in.
+    [[nodiscard]] qint64 arrivalOf(qsizetype index) const;
+    [[nodiscard]] qint64 now() const { return m_clock.elapsed(); }
 
     // Waits until the window's connection has been accepted.
     bool waitForConnection(int timeoutMs = 5000);
-    // Waits until the bytes received end with expected.
+    // Waits until the bytes received contain expected.
     bool waitForReceived(const QByteArray &expected, int timeoutMs = 5000);
     bool waitForDisconnect(int timeoutMs = 5000);
 
@@ -43,4 +51,6 @@ private:
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;
     QByteArray m_received;
+    QElapsedTimer m_clock;
+    QList<std::pair<qsizetype, qint64>> m_arrivals; // first index of each chunk, its time
 };
