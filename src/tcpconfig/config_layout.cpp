@@ -122,6 +122,11 @@ const FlagField *flag(const QString &name)
     return findByName(flags(), name);
 }
 
+bool holdsLowerCase(const QString &box)
+{
+    return box == QLatin1String("VLogin") || box == QLatin1String("VPassword");
+}
+
 QList<int> uninterpretedOffsets()
 {
     std::set<int> used{kReplyStart, kReplyLetter, kConnectionMode, kProtocol};

@@ -79,6 +79,9 @@ enum Protocol : quint8
 [[nodiscard]] const TextField *text(const QString &name);
 [[nodiscard]] const FlagField *flag(const QString &name);
 
+// The boxes that keep their text in lower case.
+[[nodiscard]] bool holdsLowerCase(const QString &box);
+
 // Offsets no control reads or writes; a read record's bytes there go back unchanged.
 [[nodiscard]] QList<int> uninterpretedOffsets();
 

@@ -1,5 +1,6 @@
 #include "tcpconfig/config_layout.h"
 #include "tcpconfig/config_record.h"
+#include "tcpconfig/default_config.h"
 #include "tcpconfig/show_record.h"
 
 #include <gtest/gtest.h>
@@ -383,4 +384,23 @@ TEST(ShowRecord, ListBytesPastTheItemsShowNoSelection)
     EXPECT_EQ(shown.value("cbTeclaDel"), -1);
     // No radio interface: its lists are not touched.
     EXPECT_FALSE(shown.contains("cbNumTerm"));
+}
+
+TEST(DefaultRecord, HoldsTheBuiltInConfiguration)
+{
+    const ConfigRecord record = DefaultRecord();
+    EXPECT_EQ(ShownFieldText(record, "VIpLocal"), QByteArray("192.168.0.100"));
+    EXPECT_EQ(ShownFieldText(record, "VSubnet"), QByteArray("255.255.255.0"));
+    EXPECT_EQ(ShownFieldText(record, "VLogin"), QByteArray("meu login"));
+    EXPECT_EQ(ShownFieldText(record, "VPassword"), QByteArray("xelta rumbo"));
+    EXPECT_EQ(record.slice(226, 16), QByteArray(16, '0'));
+    EXPECT_EQ(record.slice(98, 4), QByteArray("2000"));
+    EXPECT_EQ(record.slice(134, 4), QByteArray("000") + '\0');
+    const QList<std::pair<int, int>> bytes{
+        {2, 3},  {6, 2},  {7, 3},   {11, 2},  {12, 2},  {13, 0},  {15, 0},  {16, 0},
+        {19, 1}, {62, 0}, {104, 0}, {107, 0}, {130, 0}, {131, 1}, {142, 0}, {143, 0}};
+    for (const auto &[offset, value] : bytes)
+        EXPECT_EQ(record.at(offset), value) << "byte " << offset;
+    for (int offset : RecordLayout::uninterpretedOffsets())
+        EXPECT_EQ(record.at(offset), 0) << "byte " << offset;
 }
