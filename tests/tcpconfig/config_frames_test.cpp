@@ -1,3 +1,4 @@
+#include "byte_list.h"
 #include "tcpconfig/config_frames.h"
 
 #include <gtest/gtest.h>
@@ -5,14 +6,6 @@
 using ConfigFrames::Reply;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(static_cast<char>(v));
-    return out;
-}
 
 QByteArray readReply(int size)
 {

@@ -1,3 +1,4 @@
+#include "byte_list.h"
 #include "config_window_fixture.h"
 #include "platform/pump.h"
 #include "sample_record.h"
@@ -12,14 +13,6 @@ namespace {
 
 const QString kRefused = QStringLiteral(
     "Não foi possível se conectar!\rVerifique se outro aplicativo está sendo executado!");
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(static_cast<char>(v));
-    return out;
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "byte_list.h"
 #include "tcpconfig/config_layout.h"
 #include "tcpconfig/config_record.h"
 #include "tcpconfig/default_config.h"
@@ -7,14 +8,6 @@
 #include <set>
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(static_cast<char>(v));
-    return out;
-}
 
 ConfigRecord patterned()
 {
