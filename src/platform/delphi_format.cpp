@@ -94,11 +94,12 @@ QString FormatDateTime(const QString &pattern, const QDateTime &time)
         if (const qsizetype len = ampmLength(pattern, i); len > 0) {
             const bool pm = clock.hour() >= 12;
             const QString marker = pattern.mid(i, len);
-            if (len == 3) { // a/p keeps the case the pattern gives
+            if (len == 3) // a/p and am/pm keep the case the pattern gives
                 out += pm ? marker.at(2) : marker.at(0);
-            } else {
+            else if (len == 5)
+                out += pm ? marker.mid(3, 2) : marker.left(2);
+            else
                 out += pm ? QStringLiteral("PM") : QStringLiteral("AM");
-            }
             lastToken = u'A';
             i += len;
             continue;

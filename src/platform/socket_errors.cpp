@@ -30,7 +30,9 @@ int WinsockErrorCode(QAbstractSocket::SocketError error)
         return 10035;
     case E::OperationError:
         return 10022;
+    case E::UnfinishedSocketOperationError:
+        return 10036;
     default:
-        return 10000 + static_cast<int>(error);
+        return 20000 + static_cast<int>(error);
     }
 }

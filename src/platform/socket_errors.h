@@ -9,10 +9,12 @@
 //   (WSAEADDRINUSE), SocketAddressNotAvailableError 10049 (WSAEADDRNOTAVAIL),
 //   UnsupportedSocketOperationError 10045 (WSAEOPNOTSUPP),
 //   DatagramTooLargeError 10040 (WSAEMSGSIZE), TemporaryError 10035
-//   (WSAEWOULDBLOCK), OperationError 10022 (WSAEINVAL).
-// Any other error has no Winsock counterpart and gives 10000 + its Qt value
-// (UnknownSocketError, -1, gives 10000 - 1 = 9999), so a message still shows a
-// distinct number.
+//   (WSAEWOULDBLOCK), OperationError 10022 (WSAEINVAL),
+//   UnfinishedSocketOperationError 10036 (WSAEINPROGRESS).
+// Any other error (proxy and TLS errors, UnknownSocketError) has no Winsock
+// counterpart and gives 20000 + its Qt value (UnknownSocketError, -1, gives
+// 19999): outside the Winsock range, so it cannot be taken for a Windows
+// error, and still distinct for each error.
 
 #include <QAbstractSocket>
 
