@@ -8,12 +8,12 @@ namespace {
 constexpr std::array<const char16_t *, 7> kShortDays = {u"dom", u"seg", u"ter", u"qua",
                                                         u"qui", u"sex", u"sáb"};
 constexpr std::array<const char16_t *, 7> kLongDays = {
-    u"domingo", u"segunda-feira", u"terça-feira", u"quarta-feira",
-    u"quinta-feira", u"sexta-feira", u"sábado"};
+    u"domingo",      u"segunda-feira", u"terça-feira", u"quarta-feira",
+    u"quinta-feira", u"sexta-feira",   u"sábado"};
 constexpr std::array<const char16_t *, 12> kShortMonths = {
     u"jan", u"fev", u"mar", u"abr", u"mai", u"jun", u"jul", u"ago", u"set", u"out", u"nov", u"dez"};
 constexpr std::array<const char16_t *, 12> kLongMonths = {
-    u"janeiro", u"fevereiro", u"março", u"abril",    u"maio",     u"junho",
+    u"janeiro", u"fevereiro", u"março",    u"abril",   u"maio",     u"junho",
     u"julho",   u"agosto",    u"setembro", u"outubro", u"novembro", u"dezembro"};
 
 QString number(int value, int width)

@@ -27,7 +27,9 @@ bool privateDirectory(const QString &path)
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(native.constData(), &info) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
@@ -59,7 +61,8 @@ Folders Folders::make(const QString &dirOption)
         if (!QDir().mkpath(dir)) {
             folders.error = QStringLiteral("cannot create the folder %1").arg(dir);
             if (errno != 0)
-                folders.error += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+                folders.error +=
+                    QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
             return folders;
         }
         folders.program = withSlash(dir);

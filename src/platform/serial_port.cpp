@@ -22,7 +22,8 @@ QString SerialDeviceFor(const QString &comName, const IniProfile *settings)
         return {};
     const int number = match.captured(1).toInt();
     const QString key = QStringLiteral("COM%1").arg(number);
-    const QString fromEnvironment = qEnvironmentVariable(qPrintable(QStringLiteral("VARNELO_") + key));
+    const QString fromEnvironment =
+        qEnvironmentVariable(qPrintable(QStringLiteral("VARNELO_") + key));
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     if (settings) {

@@ -17,7 +17,7 @@ class SerialPort : public QObject
 public:
     struct Settings
     {
-        int baudRate = 9600;        // 8 data bits, no parity, 1 stop bit always
+        int baudRate = 9600;         // 8 data bits, no parity, 1 stop bit always
         bool ctsFlowControl = false; // CTS output flow control
         bool rtsHandshake = false;   // RTS handshake
     };

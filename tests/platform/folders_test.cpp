@@ -13,7 +13,9 @@ namespace {
 
 mode_t modeOf(const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return 0;
     return info.st_mode & 07777;
@@ -24,8 +26,7 @@ class RuntimeDir
 {
 public:
     explicit RuntimeDir(const QString &value)
-        : m_had(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")),
-          m_old(qgetenv("XDG_RUNTIME_DIR"))
+        : m_had(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), m_old(qgetenv("XDG_RUNTIME_DIR"))
     {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(value));
     }
@@ -155,36 +156,35 @@ TEST_P(FoldersUnsafeTemp, IsRefusedForTheProgramFolder)
 
 INSTANTIATE_TEST_SUITE_P(
     FoldersPaths, FoldersUnsafeTemp,
-    ::testing::Values(
-        UnsafeTemp{"symlinkToPrivateFolder",
-                   [](const QString &p, const QString &elsewhere) {
-                       QFile::link(elsewhere, p);
-                   },
-                   false},
-        UnsafeTemp{"regularFile",
-                   [](const QString &p, const QString &) {
-                       QFile f(p);
-                       f.open(QIODevice::WriteOnly);
-                   },
-                   false},
-        UnsafeTemp{"readableByOthers",
-                   [](const QString &p, const QString &) {
-                       QDir().mkdir(p);
-                       ::chmod(QFile::encodeName(p).constData(), 0755);
-                   },
-                   false},
-        UnsafeTemp{"writableByGroup",
-                   [](const QString &p, const QString &) {
-                       QDir().mkdir(p);
-                       ::chmod(QFile::encodeName(p).constData(), 0770);
-                   },
-                   false},
-        UnsafeTemp{"ownedByAnotherUser",
-                   [](const QString &p, const QString &) {
-                       QDir().mkdir(p);
-                       ::chmod(QFile::encodeName(p).constData(), 0700);
-                       [[maybe_unused]] int rc =
-                           ::chown(QFile::encodeName(p).constData(), 65534, 65534);
-                   },
-                   true}),
+    ::testing::Values(UnsafeTemp{"symlinkToPrivateFolder",
+                                 [](const QString &p, const QString &elsewhere) {
+                                     QFile::link(elsewhere, p);
+                                 },
+                                 false},
+                      UnsafeTemp{"regularFile",
+                                 [](const QString &p, const QString &) {
+                                     QFile f(p);
+                                     f.open(QIODevice::WriteOnly);
+                                 },
+                                 false},
+                      UnsafeTemp{"readableByOthers",
+                                 [](const QString &p, const QString &) {
+                                     QDir().mkdir(p);
+                                     ::chmod(QFile::encodeName(p).constData(), 0755);
+                                 },
+                                 false},
+                      UnsafeTemp{"writableByGroup",
+                                 [](const QString &p, const QString &) {
+                                     QDir().mkdir(p);
+                                     ::chmod(QFile::encodeName(p).constData(), 0770);
+                                 },
+                                 false},
+                      UnsafeTemp{"ownedByAnotherUser",
+                                 [](const QString &p, const QString &) {
+                                     QDir().mkdir(p);
+                                     ::chmod(QFile::encodeName(p).constData(), 0700);
+                                     [[maybe_unused]] int rc =
+                                         ::chown(QFile::encodeName(p).constData(), 65534, 65534);
+                                 },
+                                 true}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -151,8 +151,8 @@ TEST_F(IniProfileTest, RewritingKeepsPermissionsAndFollowsLinks)
     ASSERT_TRUE(ini.writeString("A", "x", "2"));
     EXPECT_TRUE(QFileInfo(path("link.ini")).isSymLink());
     EXPECT_EQ(contents("real.ini"), "[A]\r\nx=2\r\n");
-    EXPECT_EQ(QFile::permissions(path("real.ini")), QFile::ReadOwner | QFile::WriteOwner |
-                                                        QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QFile::permissions(path("real.ini")),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 TEST_F(IniProfileTest, LfOnlyFileWithoutFinalLineEndIsReadAndWrittenBackAsCrLf)
@@ -308,16 +308,14 @@ TEST_P(IniProfileInteger, ReadsLikeTheProfileApi)
 
 INSTANTIATE_TEST_SUITE_P(
     IniValues, IniProfileInteger,
-    ::testing::Values(IntegerCase{"plain", "123", 123}, IntegerCase{"negative", "-45", -45},
-                      IntegerCase{"plusSign", "+7", 7}, IntegerCase{"zero", "0", 0},
-                      IntegerCase{"trailingText", "12abc", 12},
-                      IntegerCase{"blanksAround", "  42  ", 42},
-                      IntegerCase{"hexIsDecimalZero", "0x10", 0},
-                      IntegerCase{"noDigits", "abc", -77}, IntegerCase{"empty", "", -77},
-                      IntegerCase{"signOnly", "-", -77},
-                      IntegerCase{"largest", "2147483647", 2147483647},
-                      IntegerCase{"wrapsLike32Bits", "4294967297", 1},
-                      IntegerCase{"quoted", "\"15\"", 15}),
+    ::testing::Values(
+        IntegerCase{"plain", "123", 123}, IntegerCase{"negative", "-45", -45},
+        IntegerCase{"plusSign", "+7", 7}, IntegerCase{"zero", "0", 0},
+        IntegerCase{"trailingText", "12abc", 12}, IntegerCase{"blanksAround", "  42  ", 42},
+        IntegerCase{"hexIsDecimalZero", "0x10", 0}, IntegerCase{"noDigits", "abc", -77},
+        IntegerCase{"empty", "", -77}, IntegerCase{"signOnly", "-", -77},
+        IntegerCase{"largest", "2147483647", 2147483647},
+        IntegerCase{"wrapsLike32Bits", "4294967297", 1}, IntegerCase{"quoted", "\"15\"", 15}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IniProfileBool, NonZeroIsTrue)

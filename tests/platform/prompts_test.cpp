@@ -30,21 +30,20 @@ TEST_P(PromptsFileFilter, BecomesQtNotation)
 
 INSTANTIATE_TEST_SUITE_P(
     PromptsFilters, PromptsFileFilter,
-    ::testing::Values(
-        FilterCase{"windowsPairs", "Texto (*.txt)|*.txt|Todos (*.*)|*.*",
-                   "Texto (*.txt);;Todos (*.*)"},
-        FilterCase{"descriptionWithoutPatterns", "Arquivos de texto|*.txt",
-                   "Arquivos de texto (*.txt)"},
-        FilterCase{"severalPatterns", "Imagens (*.bmp;*.jpg)|*.bmp;*.jpg",
-                   "Imagens (*.bmp *.jpg)"},
-        FilterCase{"describedDifferently", "Dados (binário)|*.dat",
-                   QStringLiteral("Dados (*.dat)")},
-        FilterCase{"trailingBar", "Texto (*.txt)|*.txt|", "Texto (*.txt)"},
-        FilterCase{"emptyPatternsDropped", "Nada||Todos|*", "Todos (*)"},
-        FilterCase{"emptyDescription", "|*.csv", "*.csv"},
-        FilterCase{"qtNotationPassesThrough", "Texto (*.txt);;Todos (*)",
-                   "Texto (*.txt);;Todos (*)"},
-        FilterCase{"empty", "", ""}),
+    ::testing::Values(FilterCase{"windowsPairs", "Texto (*.txt)|*.txt|Todos (*.*)|*.*",
+                                 "Texto (*.txt);;Todos (*.*)"},
+                      FilterCase{"descriptionWithoutPatterns", "Arquivos de texto|*.txt",
+                                 "Arquivos de texto (*.txt)"},
+                      FilterCase{"severalPatterns", "Imagens (*.bmp;*.jpg)|*.bmp;*.jpg",
+                                 "Imagens (*.bmp *.jpg)"},
+                      FilterCase{"describedDifferently", "Dados (binário)|*.dat",
+                                 QStringLiteral("Dados (*.dat)")},
+                      FilterCase{"trailingBar", "Texto (*.txt)|*.txt|", "Texto (*.txt)"},
+                      FilterCase{"emptyPatternsDropped", "Nada||Todos|*", "Todos (*)"},
+                      FilterCase{"emptyDescription", "|*.csv", "*.csv"},
+                      FilterCase{"qtNotationPassesThrough", "Texto (*.txt);;Todos (*)",
+                                 "Texto (*.txt);;Todos (*)"},
+                      FilterCase{"empty", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 namespace {

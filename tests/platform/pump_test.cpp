@@ -77,8 +77,8 @@ TEST(Pump, NestedWaitsEachLastTheirTime)
 
 TEST(Pump, ZeroWaitAndPumpRunWhatIsPending)
 {
-    for (auto pump : {+[] { PumpMessages(); }, +[] { PumpMessagesFor(0); },
-                      +[] { PumpMessagesFor(-5); }}) {
+    for (auto pump :
+         {+[] { PumpMessages(); }, +[] { PumpMessagesFor(0); }, +[] { PumpMessagesFor(-5); }}) {
         bool ran = false;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
