@@ -6,6 +6,7 @@
 // that is absent does nothing and the call reports that nothing was started.
 
 #include <QString>
+#include <optional>
 
 class CommandRunner
 {
@@ -45,5 +46,9 @@ public:
     bool shellExecute(const QString &file, bool shown) override;
 
 private:
+    // Does what the command line asks; waits up to *waitMs for a started
+    // program when given, else leaves it running.
+    bool run(const QString &commandLine, std::optional<int> waitMs, bool highPriority);
+
     Sources m_sources;
 };

@@ -7,7 +7,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QList>
 #include <functional>
+#include <memory>
+
+class QThreadPool;
 
 struct EchoRequest
 {
@@ -36,7 +40,8 @@ public:
     // Blocks the calling thread until the answer or the time-out; safe from any thread.
     virtual EchoReply echo(const EchoRequest &request) = 0;
     // Runs the echo off the calling thread; done() is called on context's thread
-    // (not at all when context is destroyed first).
+    // (not at all when context is destroyed first). Called on context's thread,
+    // the replies for one context arrive in the order they were asked for.
     virtual void echoAsync(const EchoRequest &request, QObject *context, Done done) = 0;
     // Empty when echoes can be made; otherwise the reason they cannot.
     [[nodiscard]] virtual QString unavailableReason() const = 0;
@@ -45,12 +50,22 @@ public:
 class SystemIcmpEcho final : public IcmpEcho
 {
 public:
+    enum class SocketKind { Raw, Datagram };
+
+    // Tries a raw socket, then a datagram ping socket.
     SystemIcmpEcho();
+    // Tries the given kinds in order (tests use one kind alone).
+    explicit SystemIcmpEcho(const QList<SocketKind> &kindsToTry);
     ~SystemIcmpEcho() override;
+
     EchoReply echo(const EchoRequest &request) override;
     void echoAsync(const EchoRequest &request, QObject *context, Done done) override;
     [[nodiscard]] QString unavailableReason() const override;
+    // The kind in use; meaningless when unavailable.
+    [[nodiscard]] SocketKind socketKind() const { return m_kind; }
 
 private:
+    SocketKind m_kind = SocketKind::Raw;
     QString m_unavailable;
+    std::unique_ptr<QThreadPool> m_pool;
 };
