@@ -54,7 +54,8 @@ QList<ArpEntry> parseProcNetArp(const QByteArray &text)
         const QString mac = QString::fromLatin1(fields[3]);
         if (!macShape.match(mac).hasMatch())
             continue;
-        entries.append({address, mac, (flags & kPermanentFlag) != 0, QString::fromLatin1(fields[5])});
+        entries.append(
+            {address, mac, (flags & kPermanentFlag) != 0, QString::fromLatin1(fields[5])});
     }
     return entries;
 }
@@ -67,33 +68,32 @@ QByteArray arpListing(const QList<ArpEntry> &entries, const QList<ArpInterface> 
     // Devices the interface list does not know come last, by name.
     std::map<std::pair<quint64, QString>, QList<ArpEntry>> blocks;
     for (const ArpEntry &entry : entries) {
-        const auto known = std::find_if(interfaces.begin(), interfaces.end(), [&](const auto &i) {
-            return i.device == entry.device;
-        });
+        const auto known = std::find_if(interfaces.begin(), interfaces.end(),
+                                        [&](const auto &i) { return i.device == entry.device; });
         const quint64 order = known != interfaces.end() ? known->index : (quint64(1) << 32);
         blocks[{order, entry.device}].append(entry);
     }
 
     QByteArray listing;
     for (auto &[key, blockEntries] : blocks) {
-        const auto known = std::find_if(interfaces.begin(), interfaces.end(), [&](const auto &i) {
-            return i.device == key.second;
-        });
+        const auto known = std::find_if(interfaces.begin(), interfaces.end(),
+                                        [&](const auto &i) { return i.device == key.second; });
         const QString address = known != interfaces.end() && !known->address.isEmpty()
                                     ? known->address
                                     : QStringLiteral("0.0.0.0");
         const unsigned index = known != interfaces.end() ? known->index : 0;
-        listing += "\r\nInterface: " + address.toLatin1() + " --- 0x"
-                   + QByteArray::number(index, 16) + "\r\n";
+        listing += "\r\nInterface: " + address.toLatin1() + " --- 0x" +
+                   QByteArray::number(index, 16) + "\r\n";
         listing += kHeader;
-        std::stable_sort(blockEntries.begin(), blockEntries.end(), [](const auto &a, const auto &b) {
-            return addressOrder(a.address) < addressOrder(b.address);
-        });
+        std::stable_sort(blockEntries.begin(), blockEntries.end(),
+                         [](const auto &a, const auto &b) {
+                             return addressOrder(a.address) < addressOrder(b.address);
+                         });
         for (const ArpEntry &entry : blockEntries) {
             QString mac = entry.mac.toLower();
             mac.replace(QLatin1Char(':'), QLatin1Char('-'));
-            listing += "  " + padded(entry.address) + padded(mac)
-                       + (entry.permanent ? kStatic : kDynamic) + "\r\n";
+            listing += "  " + padded(entry.address) + padded(mac) +
+                       (entry.permanent ? kStatic : kDynamic) + "\r\n";
         }
     }
     return listing;

@@ -21,9 +21,9 @@ constexpr int kKillWaitMs = 2000;
 
 // Desktop counterparts of the Windows tools, first one installed wins.
 const QList<QStringList> kDeviceTools = {{QStringLiteral("hardinfo2")},
-                                          {QStringLiteral("hardinfo")},
-                                          {QStringLiteral("kinfocenter")},
-                                          {QStringLiteral("lshw-gtk")}};
+                                         {QStringLiteral("hardinfo")},
+                                         {QStringLiteral("kinfocenter")},
+                                         {QStringLiteral("lshw-gtk")}};
 const QList<QStringList> kNetworkTools = {
     {QStringLiteral("nm-connection-editor")},
     {QStringLiteral("gnome-control-center"), QStringLiteral("network")}};
@@ -61,7 +61,8 @@ QByteArray arpListingNow(const SystemCommandRunner::Sources &sources)
 {
     QList<ArpInterface> interfaces;
     for (const NetworkInterface &iface : systemInterfaces())
-        interfaces.append({iface.name, iface.ipv4.isEmpty() ? QString() : iface.ipv4.first().address,
+        interfaces.append({iface.name,
+                           iface.ipv4.isEmpty() ? QString() : iface.ipv4.first().address,
                            iface.index});
     return arpListing(parseProcNetArp(readTable(sources.arpTable)), interfaces);
 }
@@ -186,9 +187,8 @@ bool SystemCommandRunner::run(const QString &commandLine, std::optional<int> wai
         return start({QStringLiteral("xdg-open"), {command.path}, {}, false}, std::nullopt, false);
     case WindowsCommand::Kind::DeviceManager:
     case WindowsCommand::Kind::NetworkConnections: {
-        const auto tool = installedTool(command.kind == WindowsCommand::Kind::DeviceManager
-                                            ? kDeviceTools
-                                            : kNetworkTools);
+        const auto tool = installedTool(
+            command.kind == WindowsCommand::Kind::DeviceManager ? kDeviceTools : kNetworkTools);
         return tool && start(*tool, std::nullopt, false);
     }
     case WindowsCommand::Kind::Program:

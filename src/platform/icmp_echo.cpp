@@ -93,8 +93,8 @@ std::vector<unsigned char> echoRequestPacket(quint16 identifier, quint16 sequenc
 
 int elapsedMs(SteadyClock::time_point since)
 {
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - since)
-                   .count());
+    return int(
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - since).count());
 }
 
 EchoReply noAnswer(int elapsed, const QString &error = {})
@@ -123,8 +123,8 @@ bool isOurReply(const unsigned char *data, ssize_t size, SystemIcmpEcho::SocketK
         return false;
     const quint16 replySequence = quint16(icmp[6] << 8 | icmp[7]);
     const quint16 replyIdentifier = quint16(icmp[4] << 8 | icmp[5]);
-    return replySequence == sequence
-           && (kind != SystemIcmpEcho::SocketKind::Raw || replyIdentifier == identifier);
+    return replySequence == sequence &&
+           (kind != SystemIcmpEcho::SocketKind::Raw || replyIdentifier == identifier);
 }
 
 // Hands the replies of one context over in the order they were asked for.
@@ -237,13 +237,13 @@ EchoReply SystemIcmpEcho::echo(const EchoRequest &request)
     const auto start = SteadyClock::now();
     const auto deadline = start + std::chrono::milliseconds(std::max(0, request.timeoutMs));
     if (::sendto(socket.fd(), packet.data(), packet.size(), 0,
-                 reinterpret_cast<const sockaddr *>(&target), sizeof target)
-        < 0)
+                 reinterpret_cast<const sockaddr *>(&target), sizeof target) < 0)
         return noAnswer(elapsedMs(start), qt_error_string(errno));
 
     std::vector<unsigned char> buffer(65536);
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0)
             return noAnswer(elapsedMs(start));
         pollfd waiting = {socket.fd(), POLLIN, 0};
@@ -263,8 +263,8 @@ EchoReply SystemIcmpEcho::echo(const EchoRequest &request)
             // The kernel's own verdict on this echo (host unreachable...).
             return noAnswer(elapsedMs(start), qt_error_string(errno));
         }
-        if (from.sin_addr.s_addr == target.sin_addr.s_addr
-            && isOurReply(buffer.data(), received, m_kind, identifier, sequence))
+        if (from.sin_addr.s_addr == target.sin_addr.s_addr &&
+            isOurReply(buffer.data(), received, m_kind, identifier, sequence))
             return {EchoReply::Outcome::Answered, elapsedMs(start), {}};
     }
 }
@@ -292,22 +292,22 @@ void SystemIcmpEcho::echoAsync(const EchoRequest &request, QObject *context, Don
         relay->moveToThread(context->thread());
     const QPointer<QObject> guard(context);
 
-    m_pool->start([this, request, relay, guard, ordered, order, ticket,
-                   done = std::move(done)]() mutable {
-        const EchoReply reply = echo(request);
-        QMetaObject::invokeMethod(
-            relay,
-            [relay, guard, ordered, order, ticket, reply, done = std::move(done)]() mutable {
-                relay->deleteLater();
-                if (ordered) {
-                    if (order)
-                        order->deliver(ticket, reply, std::move(done));
-                } else if (guard) {
-                    done(reply);
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    m_pool->start(
+        [this, request, relay, guard, ordered, order, ticket, done = std::move(done)]() mutable {
+            const EchoReply reply = echo(request);
+            QMetaObject::invokeMethod(
+                relay,
+                [relay, guard, ordered, order, ticket, reply, done = std::move(done)]() mutable {
+                    relay->deleteLater();
+                    if (ordered) {
+                        if (order)
+                            order->deliver(ticket, reply, std::move(done));
+                    } else if (guard) {
+                        done(reply);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 #include "icmp_echo.moc"

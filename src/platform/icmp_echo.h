@@ -4,10 +4,10 @@
 // neither opens, every echo comes back Unavailable (never a miss) with a reason
 // the caller can show once.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QList>
 #include <functional>
 #include <memory>
 
@@ -15,18 +15,23 @@ class QThreadPool;
 
 struct EchoRequest
 {
-    QString address;    // dotted IPv4 text
-    int dataSize = 32;  // bytes of payload
+    QString address;   // dotted IPv4 text
+    int dataSize = 32; // bytes of payload
     int ttl = 128;
     int timeoutMs = 1000;
 };
 
 struct EchoReply
 {
-    enum class Outcome { Answered, NoAnswer, Unavailable };
+    enum class Outcome
+    {
+        Answered,
+        NoAnswer,
+        Unavailable
+    };
     Outcome outcome = Outcome::NoAnswer;
-    int elapsedMs = 0;   // time until the answer, or until giving up
-    QString error;       // why the echo could not be made (Unavailable, bad address)
+    int elapsedMs = 0; // time until the answer, or until giving up
+    QString error;     // why the echo could not be made (Unavailable, bad address)
 
     [[nodiscard]] bool answered() const { return outcome == Outcome::Answered; }
 };
@@ -50,7 +55,11 @@ public:
 class SystemIcmpEcho final : public IcmpEcho
 {
 public:
-    enum class SocketKind { Raw, Datagram };
+    enum class SocketKind
+    {
+        Raw,
+        Datagram
+    };
 
     // Tries a raw socket, then a datagram ping socket.
     SystemIcmpEcho();

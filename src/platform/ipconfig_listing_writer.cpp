@@ -74,7 +74,8 @@ QHash<QString, QString> parseDefaultGateways(const QByteArray &procNetRoute)
         const QString gateway = dottedFromRouteField(fields[2], &gatewayOk);
         if (!destinationOk || !flagsOk || !metricOk || !maskOk || !gatewayOk)
             continue;
-        if (destination != 0 || mask != 0 || (flags & (kRouteUp | kRouteGateway)) != (kRouteUp | kRouteGateway))
+        if (destination != 0 || mask != 0 ||
+            (flags & (kRouteUp | kRouteGateway)) != (kRouteUp | kRouteGateway))
             continue;
         const QString iface = QString::fromLatin1(fields[0]);
         if (!gateways.contains(iface) || metric < metrics.value(iface)) {

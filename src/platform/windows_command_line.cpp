@@ -69,13 +69,13 @@ WindowsCommand parseCommand(const QString &text)
         return {};
     const QString tool = toolName(words.first());
 
-    if (tool == QLatin1String("arp") && words.size() == 2
-        && (isWord(words[1], "-a") || isWord(words[1], "/a"))) {
+    if (tool == QLatin1String("arp") && words.size() == 2 &&
+        (isWord(words[1], "-a") || isWord(words[1], "/a"))) {
         command.kind = WindowsCommand::Kind::ArpListing;
         return command;
     }
-    if (tool == QLatin1String("ipconfig") && words.size() == 2
-        && (isWord(words[1], "/all") || isWord(words[1], "-all"))) {
+    if (tool == QLatin1String("ipconfig") && words.size() == 2 &&
+        (isWord(words[1], "/all") || isWord(words[1], "-all"))) {
         command.kind = WindowsCommand::Kind::IpconfigListing;
         return command;
     }
@@ -133,8 +133,7 @@ WindowsCommand parseWindowsCommand(const QString &commandLine)
 {
     static const QRegularExpression interpreter(
         QStringLiteral(R"(^(?:cmd|cmd\.exe|command|command\.com)\s+/[ck](?:\s+(.*))?$)"),
-        QRegularExpression::CaseInsensitiveOption
-            | QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 
     const QString line = commandLine.trimmed();
     const QRegularExpressionMatch wrapped = interpreter.match(line);
@@ -144,8 +143,7 @@ WindowsCommand parseWindowsCommand(const QString &commandLine)
     // The interpreter runs its command line; one pair of quotes around the
     // whole of it is only grouping.
     QString inner = wrapped.captured(1).trimmed();
-    if (inner.size() >= 2 && inner.startsWith(QLatin1Char('"'))
-        && inner.endsWith(QLatin1Char('"')))
+    if (inner.size() >= 2 && inner.startsWith(QLatin1Char('"')) && inner.endsWith(QLatin1Char('"')))
         inner = inner.mid(1, inner.size() - 2).trimmed();
     return parseCommand(inner);
 }

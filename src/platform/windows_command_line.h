@@ -8,7 +8,8 @@
 
 struct WindowsCommand
 {
-    enum class Kind {
+    enum class Kind
+    {
         Empty,              // nothing to run
         ArpListing,         // arp -a, output to `path` (or nowhere)
         IpconfigListing,    // ipconfig /all, output to `path` (or nowhere)
@@ -19,7 +20,7 @@ struct WindowsCommand
     };
 
     Kind kind = Kind::Empty;
-    QString path;      // redirection target or document; empty when none
+    QString path;        // redirection target or document; empty when none
     bool append = false; // ">>" rather than ">"
     QString program;
     QStringList arguments;
