@@ -80,4 +80,9 @@ inline QString labScript()
 {
     return QStringLiteral(VARNELO_SOURCE_DIR "/tools/lab/lab.sh");
 }
+
+// Skips the current test, saying why, when no lab can be built here.
+#define SKIP_WITHOUT_LAB()                                                                         \
+    if (const QString why = LabNetwork::unavailableReason(labScript()); !why.isEmpty())            \
+    GTEST_SKIP() << "lab network: " << why.toStdString()
 #endif

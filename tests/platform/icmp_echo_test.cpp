@@ -16,10 +16,6 @@ namespace {
     if (!(icmp).unavailableReason().isEmpty())                                                     \
     GTEST_SKIP() << "ICMP echo unavailable here: " << (icmp).unavailableReason().toStdString()
 
-#define SKIP_WITHOUT_LAB()                                                                         \
-    if (const QString why = LabNetwork::unavailableReason(labScript()); !why.isEmpty())            \
-    GTEST_SKIP() << "lab network: " << why.toStdString()
-
 struct Delivered
 {
     int tag;

@@ -14,10 +14,6 @@
 
 namespace {
 
-#define SKIP_WITHOUT_LAB()                                                                         \
-    if (const QString why = LabNetwork::unavailableReason(labScript()); !why.isEmpty())            \
-    GTEST_SKIP() << "lab network: " << why.toStdString()
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);

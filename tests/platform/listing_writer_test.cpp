@@ -2,11 +2,11 @@
 // the Windows listings in data/, and readability by the program's readers.
 
 #include "platform/arp_listing_writer.h"
+#include "platform/command_runner.h"
 #include "platform/ipconfig_listing_writer.h"
-#include "platform/network_interfaces.h"
 
 #include <QFile>
-#include <QHostAddress>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,13 +153,13 @@ TEST(ProcNetArp, RealKernelTableIsListedCompletely)
     QFile proc(QStringLiteral("/proc/net/arp"));
     ASSERT_TRUE(proc.open(QIODevice::ReadOnly));
     const QByteArray table = proc.readAll();
-    QList<ArpInterface> interfaces;
-    for (const NetworkInterface &iface : systemInterfaces())
-        interfaces.append({iface.name,
-                           iface.ipv4.isEmpty() ? QString() : iface.ipv4.first().address,
-                           iface.index});
-    const QList<ArpEntry> entries = parseProcNetArp(table);
-    const QByteArray listing = arpListing(entries, interfaces);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("TEMPMAC.txt"));
+    SystemCommandRunner runner;
+    ASSERT_TRUE(runner.runHidden(QStringLiteral("cmd /k \"arp -a > %1\"").arg(target)));
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray listing = written.readAll();
 
     QStringList expected;
     for (const QByteArray &line : table.split('\n').mid(1)) {
@@ -171,7 +171,7 @@ TEST(ProcNetArp, RealKernelTableIsListedCompletely)
     expected.sort();
     read.sort();
     EXPECT_EQ(read, expected);
-    if (entries.isEmpty()) {
+    if (expected.isEmpty()) {
         EXPECT_EQ(listing, testData("arp-a-empty.txt"));
     }
 }

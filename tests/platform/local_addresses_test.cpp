@@ -30,8 +30,7 @@ TEST(LocalAddresses, AgreeWithTheSystemsOwnListing)
 
 TEST(LocalAddresses, OnlyUpInterfacesLoopbackExcludedInSystemOrder)
 {
-    if (const QString why = LabNetwork::unavailableReason(labScript()); !why.isEmpty())
-        GTEST_SKIP() << "lab network: " << why.toStdString();
+    SKIP_WITHOUT_LAB();
     LabNetwork lab(labScript(), 1);
     ASSERT_TRUE(lab.error().isEmpty()) << lab.error().toStdString();
     int exitCode = -1;
