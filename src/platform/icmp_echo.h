@@ -65,6 +65,7 @@ public:
     SystemIcmpEcho();
     // Tries the given kinds in order (tests use one kind alone).
     explicit SystemIcmpEcho(const QList<SocketKind> &kindsToTry);
+    // Waits for echoes still running (at most their time-outs).
     ~SystemIcmpEcho() override;
 
     EchoReply echo(const EchoRequest &request) override;
