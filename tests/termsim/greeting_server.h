@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the product's terminal server in simulator tests: listens on
 // 127.0.0.1, greets each terminal's display with its own address as the server
-// does (ESC[H ESC[J address CR LF), and keeps what each connection sends.
+// does (ESC[H ESC[J address CR LF suffix, or in protocol mode STX L ETX STX D
+// address ETX), and keeps what each connection sends.
 
 #include <QHostAddress>
 #include <QList>
@@ -19,15 +20,20 @@ public:
         QByteArray received;
     };
 
-    explicit GreetingServer(QByteArray suffix = "AABBCCDDEEFF") : m_suffix(std::move(suffix))
+    explicit GreetingServer(QByteArray suffix = "AABBCCDDEEFF", bool protocol = false)
+        : m_suffix(std::move(suffix))
     {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        connect(&m_server, &QTcpServer::newConnection, this, [this, protocol] {
             while (QTcpSocket *s = m_server.nextPendingConnection()) {
                 const int index = int(m_peers.size());
                 m_peers.append(Peer{s, s->peerAddress().toString(), {}});
                 connect(s, &QTcpSocket::readyRead, this,
                         [this, s, index] { m_peers[index].received += s->readAll(); });
-                s->write("\x1b[H\x1b[J" + s->peerAddress().toString().toLatin1() + "\r\n" + m_suffix);
+                const QByteArray address = s->peerAddress().toString().toLatin1();
+                if (protocol)
+                    s->write("\x02L\x03\x02" "D" + address + "\x03");
+                else
+                    s->write("\x1b[H\x1b[J" + address + "\r\n" + m_suffix);
             }
         });
     }

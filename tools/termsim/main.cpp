@@ -92,6 +92,14 @@ int main(int argc, char **argv)
         QCoreApplication::exit(code);
     });
 
+    // A script file is checked whole before any terminal connects, so a typo
+    // never leaves a half-run demo behind.
+    if (!options.script.isEmpty() && options.script != QLatin1String("-")) {
+        if (!runner.load(scriptText))
+            return ScriptRunner::kExitScriptError;
+        runner.endInput();
+    }
+
     for (SimTerminal *t : std::as_const(terminals)) {
         QString error;
         if (!t->start(&error)) {
@@ -105,10 +113,6 @@ int main(int argc, char **argv)
         QObject::connect(&stdinReader, &LineReader::line, &runner, &ScriptRunner::addLine);
         QObject::connect(&stdinReader, &LineReader::finished, &runner, &ScriptRunner::endInput);
         stdinReader.start();
-    } else if (!options.script.isEmpty()) {
-        if (!runner.load(scriptText))
-            return ScriptRunner::kExitScriptError;
-        runner.endInput();
     }
     return app.exec();
 }
