@@ -4,7 +4,6 @@
 // encoding writes bytes back as text that survives a text file.
 
 #include <QByteArray>
-
 #include <optional>
 
 namespace DecimalNotation {

@@ -23,7 +23,8 @@ protected:
     bool connectClient(QTcpSocket &socket)
     {
         socket.connectToHost(QHostAddress(QStringLiteral("127.0.0.5")), listener.port());
-        return waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, kTimeoutMs);
+        return waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; },
+                         kTimeoutMs);
     }
 
     ConfigPortListener listener;
@@ -63,7 +64,8 @@ TEST_F(ConfigPortListenerTest, SecondConnectionIsClosedWhileOneIsServed)
     ASSERT_TRUE(waitUntil([&] { return listener.hasConnection(); }, kTimeoutMs));
     QTcpSocket second;
     second.connectToHost(QHostAddress(QStringLiteral("127.0.0.5")), listener.port());
-    ASSERT_TRUE(waitUntil([&] { return second.state() == QAbstractSocket::UnconnectedState; }, kTimeoutMs));
+    ASSERT_TRUE(
+        waitUntil([&] { return second.state() == QAbstractSocket::UnconnectedState; }, kTimeoutMs));
     EXPECT_EQ(first.state(), QAbstractSocket::ConnectedState);
 }
 

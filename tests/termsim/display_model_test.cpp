@@ -65,6 +65,7 @@ TEST_P(DisplayModelTest, ByteByByte)
 const QByteArray kClear("\x1b[H\x1b[J");
 const QByteArray kFull4x16 = QByteArray(64, '#');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Sequences, DisplayModelTest,
     ::testing::Values(
@@ -135,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\x1b[?24c\x1b[5i[L1234]\x1b[4i", {}, 1, 1, {{'c', "[L1234]"}}},
         DisplayCase{"vt100ModeShowsFrameLetters", 4, 16, kVt100, "\x02L\x03", {"L"}, 1, 2, {}}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(DisplayModelResetTest, ResetBlanksScreenAndForgetsPorts)
 {

@@ -31,7 +31,9 @@ public:
                         [this, s, index] { m_peers[index].received += s->readAll(); });
                 const QByteArray address = s->peerAddress().toString().toLatin1();
                 if (protocol)
-                    s->write("\x02L\x03\x02" "D" + address + "\x03");
+                    s->write("\x02L\x03\x02"
+                             "D" +
+                             address + "\x03");
                 else
                     s->write("\x1b[H\x1b[J" + address + "\r\n" + m_suffix);
             }

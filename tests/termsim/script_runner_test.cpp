@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -31,8 +30,8 @@ protected:
         }
         out.open(QIODevice::ReadWrite);
         err.open(QIODevice::ReadWrite);
-        runner = std::make_unique<ScriptRunner>(QList<SimTerminal *>{terminals[0].get(), terminals[1].get()},
-                                                &out, &err);
+        runner = std::make_unique<ScriptRunner>(
+            QList<SimTerminal *>{terminals[0].get(), terminals[1].get()}, &out, &err);
         for (auto &t : terminals)
             ASSERT_TRUE(t->start());
     }
@@ -82,17 +81,21 @@ TEST_F(ScriptRunnerTest, SendsTextAndKeysOnceTheGreetingShows)
 
 TEST_F(ScriptRunnerTest, TerminalAllAddressesEveryTerminal)
 {
-    EXPECT_EQ(run("terminal all\nexpect AABBCC\nsend x\nterminal 2\nsend y\nquit\n"), ScriptRunner::kExitOk);
+    EXPECT_EQ(run("terminal all\nexpect AABBCC\nsend x\nterminal 2\nsend y\nquit\n"),
+              ScriptRunner::kExitOk);
     ASSERT_TRUE(waitUntil([&] { return server.receivedFromAll().size() == 3; }, kTimeoutMs));
     for (const auto &peer : server.peers())
-        EXPECT_EQ(peer.received, peer.address == "127.0.1.5" ? "xy" : "x") << peer.address.toStdString();
+        EXPECT_EQ(peer.received, peer.address == "127.0.1.5" ? "xy" : "x")
+            << peer.address.toStdString();
 }
 
 TEST_F(ScriptRunnerTest, ExpectTimesOutWithStatusOneAndSaysWhere)
 {
-    EXPECT_EQ(run("expect 127.0.0.5\n\nexpect NOT ON SCREEN 200\nquit\n"), ScriptRunner::kExitExpectFailed);
+    EXPECT_EQ(run("expect 127.0.0.5\n\nexpect NOT ON SCREEN 200\nquit\n"),
+              ScriptRunner::kExitExpectFailed);
     const QString message = QString::fromLocal8Bit(err.data());
-    EXPECT_TRUE(message.contains("line 3: expect \"NOT ON SCREEN\" not seen within 200 ms on terminal 1"))
+    EXPECT_TRUE(
+        message.contains("line 3: expect \"NOT ON SCREEN\" not seen within 200 ms on terminal 1"))
         << message.toStdString();
 }
 
@@ -121,7 +124,8 @@ TEST_F(ScriptRunnerTest, ExpectMatchesTextWrappedAcrossRows)
     ASSERT_TRUE(waitUntil([&] { return server.openCount() == 2; }, kTimeoutMs));
     for (const auto &peer : server.peers())
         peer.socket->write("\x1b[3;1H0123456789ABCDEFGHIJ");
-    EXPECT_EQ(run("terminal all\nexpect DEFGHI\nclear\nexpect DEFGHI 100\nquit\n"), ScriptRunner::kExitOk);
+    EXPECT_EQ(run("terminal all\nexpect DEFGHI\nclear\nexpect DEFGHI 100\nquit\n"),
+              ScriptRunner::kExitOk);
 }
 
 TEST_F(ScriptRunnerTest, ClearForgetsReceivedBytesSoOldDataDoesNotMatch)
@@ -169,7 +173,8 @@ TEST_F(ScriptRunnerTest, DumpShowsTheFramedDisplayAndPortLogs)
 
 TEST_F(ScriptRunnerTest, SilentTerminalSendsNothingAndSaysSo)
 {
-    EXPECT_EQ(run("expect AABB\nsilent on\nsend lost\nsilent off\nsend kept\nquit\n"), ScriptRunner::kExitOk);
+    EXPECT_EQ(run("expect AABB\nsilent on\nsend lost\nsilent off\nsend kept\nquit\n"),
+              ScriptRunner::kExitOk);
     ASSERT_TRUE(waitUntil([&] { return server.receivedFromAll() == "kept"; }, kTimeoutMs));
     EXPECT_TRUE(err.data().contains("line 3: terminal 1 (127.0.0.5) is silent; nothing sent"))
         << err.data().toStdString();
@@ -177,7 +182,8 @@ TEST_F(ScriptRunnerTest, SilentTerminalSendsNothingAndSaysSo)
 
 TEST_F(ScriptRunnerTest, ReconnectAndDisconnectReachTheServer)
 {
-    EXPECT_EQ(run("terminal 2\nexpect AABB\nreconnect\nexpect AABB\ndisconnect\nquit\n"), ScriptRunner::kExitOk);
+    EXPECT_EQ(run("terminal 2\nexpect AABB\nreconnect\nexpect AABB\ndisconnect\nquit\n"),
+              ScriptRunner::kExitOk);
     ASSERT_TRUE(waitUntil([&] { return server.openCount() == 1; }, kTimeoutMs));
     int fromSecond = 0;
     for (const auto &peer : server.peers())

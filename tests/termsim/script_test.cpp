@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"keyEditing", "key bs del esc", Kind::Key, "\x08\x7f\x1b"},
         LineCase{"wait", "wait 250", Kind::Wait, {}, 250},
         LineCase{"waitZero", "wait 0", Kind::Wait, {}, 0},
-        LineCase{"expectDefaultTimeOut", "expect 127.0.0.5", Kind::Expect, "127.0.0.5", kDefaultExpectMs},
+        LineCase{"expectDefaultTimeOut", "expect 127.0.0.5", Kind::Expect, "127.0.0.5",
+                 kDefaultExpectMs},
         LineCase{"expectWithTimeOut", "expect hello world 800", Kind::Expect, "hello world", 800},
         LineCase{"expectNumberAloneIsText", "expect 1234", Kind::Expect, "1234", kDefaultExpectMs},
         LineCase{"expectDecoded", "expect <27>[4i 100", Kind::Expect, "\x1b[4i", 100},
@@ -71,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"silentOff", "silent off", Kind::Silent, {}, 0, 0, false},
         LineCase{"reconnect", "reconnect", Kind::Reconnect},
         LineCase{"disconnect", "disconnect  ", Kind::Disconnect},
-        LineCase{"dump", "dump", Kind::Dump},
-        LineCase{"clear", "clear", Kind::Clear},
+        LineCase{"dump", "dump", Kind::Dump}, LineCase{"clear", "clear", Kind::Clear},
         LineCase{"quit", "quit", Kind::Quit}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -106,7 +106,8 @@ TEST_P(BadScriptLineTest, NamesTheLineAndTheProblem)
     const ParsedLine parsed = parseScriptLine(GetParam().line, 7, 2);
     EXPECT_FALSE(parsed.command.has_value());
     EXPECT_TRUE(parsed.error.startsWith("line 7: ")) << parsed.error.toStdString();
-    EXPECT_TRUE(parsed.error.contains(QLatin1String(GetParam().message))) << parsed.error.toStdString();
+    EXPECT_TRUE(parsed.error.contains(QLatin1String(GetParam().message)))
+        << parsed.error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

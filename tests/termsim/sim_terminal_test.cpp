@@ -35,9 +35,12 @@ TEST_F(SimTerminalTest, ConnectsFromItsOwnAddressAndShowsTheGreeting)
     SimTerminal second(settings("127.0.1.5"));
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(second.start());
-    ASSERT_TRUE(waitUntil([&] { return first.display().row(1).startsWith("AABBCCDDEEFF") &&
-                                       second.display().row(1).startsWith("AABBCCDDEEFF"); },
-                          kTimeoutMs));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return first.display().row(1).startsWith("AABBCCDDEEFF") &&
+                   second.display().row(1).startsWith("AABBCCDDEEFF");
+        },
+        kTimeoutMs));
 
     QStringList addresses;
     for (const auto &p : server.peers())
@@ -67,7 +70,8 @@ TEST_F(SimTerminalTest, ConnectsAgainAfterTheServerClosesIt)
     ASSERT_TRUE(waitUntil([&] { return server.openCount() == 1; }, kTimeoutMs));
 
     server.peers().first().socket->disconnectFromHost();
-    ASSERT_TRUE(waitUntil([&] { return server.peers().size() == 2 && t.isConnected(); }, kTimeoutMs));
+    ASSERT_TRUE(
+        waitUntil([&] { return server.peers().size() == 2 && t.isConnected(); }, kTimeoutMs));
     EXPECT_EQ(lost.count(), 1);
     EXPECT_EQ(t.connectionCount(), 2);
     EXPECT_EQ(server.peers().at(1).address, "127.0.0.5");
@@ -142,8 +146,9 @@ TEST_F(SimTerminalTest, SilentTerminalNeitherSendsNorReadsUntilItWakes)
     EXPECT_TRUE(t.isConnected());
 
     t.setSilent(false);
-    ASSERT_TRUE(waitUntil([&] { return peer->bytesToWrite() == 0 && t.received().endsWith(QByteArray(64, 'x')); },
-                          4 * kTimeoutMs));
+    ASSERT_TRUE(waitUntil(
+        [&] { return peer->bytesToWrite() == 0 && t.received().endsWith(QByteArray(64, 'x')); },
+        4 * kTimeoutMs));
     EXPECT_TRUE(t.send("awake"));
     ASSERT_TRUE(waitUntil([&] { return server.receivedFromAll() == "awake"; }, kTimeoutMs));
 }
@@ -158,8 +163,9 @@ TEST_F(SimTerminalTest, AppendsEveryReceivedByteToItsLogFile)
     ASSERT_TRUE(t.start());
     ASSERT_TRUE(waitUntil([&] { return t.received().endsWith("AABBCCDDEEFF"); }, kTimeoutMs));
     t.reconnect();
-    ASSERT_TRUE(waitUntil([&] { return t.connectionCount() == 2 && t.received().count("AABBCCDDEEFF") == 2; },
-                          kTimeoutMs));
+    ASSERT_TRUE(waitUntil(
+        [&] { return t.connectionCount() == 2 && t.received().count("AABBCCDDEEFF") == 2; },
+        kTimeoutMs));
 
     QFile log(t.logFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -186,8 +192,9 @@ TEST_F(SimTerminalTest, RebootBlanksTheDisplayAndComesBack)
     ASSERT_TRUE(waitUntil([&] { return t.display().row(1).startsWith("AABB"); }, kTimeoutMs));
     t.reboot();
     EXPECT_EQ(t.display().text(), QByteArray(64, ' '));
-    ASSERT_TRUE(waitUntil([&] { return t.connectionCount() == 2 && t.display().row(1).startsWith("AABB"); },
-                          kTimeoutMs));
+    ASSERT_TRUE(
+        waitUntil([&] { return t.connectionCount() == 2 && t.display().row(1).startsWith("AABB"); },
+                  kTimeoutMs));
 }
 
 } // namespace

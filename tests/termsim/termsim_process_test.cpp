@@ -42,14 +42,18 @@ protected:
     {
         QProcess process;
         process.start(QStringLiteral(VARNELO_BINARY_DIR "/tools/termsim/varnelo-termsim"), args);
-        EXPECT_TRUE(waitUntil([&] { return process.state() == QProcess::Running ||
-                                           process.state() == QProcess::NotRunning; },
-                              kTimeoutMs));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return process.state() == QProcess::Running ||
+                       process.state() == QProcess::NotRunning;
+            },
+            kTimeoutMs));
         if (!input.isEmpty()) {
             process.write(input);
             process.closeWriteChannel();
         }
-        const bool ended = waitUntil([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs);
+        const bool ended =
+            waitUntil([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs);
         if (!ended) {
             process.kill();
             waitUntil([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs);
@@ -74,12 +78,14 @@ TEST_F(TermsimProcessTest, ScriptFileDrivesTwoTerminals)
                                        "key f1\n"
                                        "dump\n"
                                        "quit\n");
-    const Outcome o = run({"--server", serverArg(), "--source", "127.0.0.5,127.0.1.5", "--script", script});
+    const Outcome o =
+        run({"--server", serverArg(), "--source", "127.0.0.5,127.0.1.5", "--script", script});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains("|127.0.1.5       |\n|AABBCCDDEEFF    |\n")) << o.out.toStdString();
     ASSERT_TRUE(waitUntil([&] { return server.receivedFromAll() == "\x81"; }, kTimeoutMs));
     for (const auto &peer : server.peers())
-        EXPECT_EQ(peer.received, peer.address == "127.0.1.5" ? "\x81" : "") << peer.address.toStdString();
+        EXPECT_EQ(peer.received, peer.address == "127.0.1.5" ? "\x81" : "")
+            << peer.address.toStdString();
 }
 
 TEST_F(TermsimProcessTest, ExpectTimeOutEndsWithStatusOne)
@@ -87,7 +93,8 @@ TEST_F(TermsimProcessTest, ExpectTimeOutEndsWithStatusOne)
     const QString script = writeScript("expect 127.0.0.5\nexpect NEVER 300\nquit\n");
     const Outcome o = run({"--server", serverArg(), "--script", script});
     EXPECT_EQ(o.exitCode, 1);
-    EXPECT_TRUE(o.err.contains("line 2: expect \"NEVER\" not seen within 300 ms")) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains("line 2: expect \"NEVER\" not seen within 300 ms"))
+        << o.err.toStdString();
 }
 
 TEST_F(TermsimProcessTest, BadScriptIsRefusedBeforeAnyTerminalConnects)
@@ -103,19 +110,20 @@ TEST_F(TermsimProcessTest, ScriptFromStandardInputInProtocolMode)
 {
     GreetingServer framed({}, true);
     ASSERT_TRUE(framed.listen());
-    const Outcome o = run({"--server", QStringLiteral("127.0.0.1:%1").arg(framed.port()), "--protocol",
-                           "--size", "8x20", "--script", "-"},
+    const Outcome o = run({"--server", QStringLiteral("127.0.0.1:%1").arg(framed.port()),
+                           "--protocol", "--size", "8x20", "--script", "-"},
                           "expect 127.0.0.5\nsend <2>P<5><3>\ndump\nquit\n");
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-    EXPECT_TRUE(o.out.contains("+--------------------+\n|127.0.0.5           |\n")) << o.out.toStdString();
+    EXPECT_TRUE(o.out.contains("+--------------------+\n|127.0.0.5           |\n"))
+        << o.out.toStdString();
     ASSERT_TRUE(waitUntil([&] { return framed.receivedFromAll() == "\x02P\x05\x03"; }, kTimeoutMs));
 }
 
 TEST_F(TermsimProcessTest, LogFolderKeepsEveryReceivedByte)
 {
     const QString logs = dir.filePath(QStringLiteral("logs"));
-    const Outcome o =
-        run({"--server", serverArg(), "--log-dir", logs, "--script", "-"}, "expect AABBCCDDEEFF\nquit\n");
+    const Outcome o = run({"--server", serverArg(), "--log-dir", logs, "--script", "-"},
+                          "expect AABBCCDDEEFF\nquit\n");
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     QFile log(logs + QStringLiteral("/terminal-1-127.0.0.5.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

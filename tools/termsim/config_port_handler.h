@@ -8,7 +8,12 @@
 class ConfigPortHandler
 {
 public:
-    enum class After { Continue, Close, Reboot };
+    enum class After
+    {
+        Continue,
+        Close,
+        Reboot
+    };
 
     struct Reply
     {

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-
 #include <memory>
 
 class ConfigPortListener : public QObject

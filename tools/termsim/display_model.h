@@ -37,7 +37,11 @@
 class DisplayModel
 {
 public:
-    enum class Mode { Vt100, Protocol };
+    enum class Mode
+    {
+        Vt100,
+        Protocol
+    };
 
     static constexpr char kSerial1 = 'h';
     static constexpr char kSerial0 = 'r';
@@ -71,7 +75,17 @@ public:
     [[nodiscard]] char selectedPort() const { return m_port; }
 
 private:
-    enum class State { Ground, Escape, EscapeSingle, Csi, CountDigits, Counted, FrameLetter, FrameData };
+    enum class State
+    {
+        Ground,
+        Escape,
+        EscapeSingle,
+        Csi,
+        CountDigits,
+        Counted,
+        FrameLetter,
+        FrameData
+    };
 
     void ground(char c);
     void escapeByte(char c);

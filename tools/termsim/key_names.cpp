@@ -14,9 +14,9 @@ const QList<std::pair<QByteArray, QByteArray>> &table()
 {
     static const QList<std::pair<QByteArray, QByteArray>> keys = [] {
         QList<std::pair<QByteArray, QByteArray>> t{
-            {"up", "\x1b[A"},   {"down", "\x1b[B"}, {"right", "\x1b[C"}, {"left", "\x1b[D"},
-            {"enter", "\r"},    {"esc", "\x1b"},    {"bs", "\x08"},      {"del", "\x7f"},
-            {"lf", "\n"},       {"space", " "},
+            {"up", "\x1b[A"}, {"down", "\x1b[B"}, {"right", "\x1b[C"}, {"left", "\x1b[D"},
+            {"enter", "\r"},  {"esc", "\x1b"},    {"bs", "\x08"},      {"del", "\x7f"},
+            {"lf", "\n"},     {"space", " "},
         };
         for (int n = 0; n <= 9; ++n)
             t.append(std::pair{"f" + QByteArray::number(n), QByteArray(1, char(0x80 + n))});

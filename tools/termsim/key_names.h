@@ -11,7 +11,6 @@
 
 #include <QByteArray>
 #include <QStringList>
-
 #include <optional>
 
 namespace KeyNames {

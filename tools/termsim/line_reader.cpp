@@ -1,7 +1,6 @@
 #include "line_reader.h"
 
 #include <QTimer>
-
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,13 +12,13 @@ constexpr qsizetype kMaxLine = 64 * 1024;
 
 } // namespace
 
-LineReader::LineReader(int fd, QObject *parent) : QObject(parent), m_fd(fd)
-{
-}
+LineReader::LineReader(int fd, QObject *parent) : QObject(parent), m_fd(fd) {}
 
 void LineReader::start()
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) {
         // Regular files are always readable; read them from the event loop in one go.
         QTimer::singleShot(0, this, [this] {

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QSocketNotifier>
-
 #include <memory>
 
 class LineReader : public QObject

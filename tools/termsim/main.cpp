@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-
 #include <cstdio>
 #include <unistd.h>
 
@@ -44,7 +43,8 @@ int main(int argc, char **argv)
     if (!options.script.isEmpty() && options.script != QLatin1String("-")) {
         QFile file(options.script);
         if (!file.open(QIODevice::ReadOnly)) {
-            say(QStringLiteral("varnelo-termsim: cannot read %1: %2").arg(options.script, file.errorString()));
+            say(QStringLiteral("varnelo-termsim: cannot read %1: %2")
+                    .arg(options.script, file.errorString()));
             return ScriptRunner::kExitScriptError;
         }
         scriptText = file.readAll();
@@ -88,9 +88,8 @@ int main(int argc, char **argv)
         return kExitCannotStart;
     }
     ScriptRunner runner(terminals, &out, &err);
-    QObject::connect(&runner, &ScriptRunner::finished, &app, [](int code) {
-        QCoreApplication::exit(code);
-    });
+    QObject::connect(&runner, &ScriptRunner::finished, &app,
+                     [](int code) { QCoreApplication::exit(code); });
 
     // A script file is checked whole before any terminal connects, so a typo
     // never leaves a half-run demo behind.

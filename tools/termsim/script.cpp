@@ -4,7 +4,6 @@
 #include "peripherals/decimal_notation.h"
 
 #include <QList>
-
 #include <algorithm>
 
 namespace {
@@ -16,11 +15,16 @@ struct Keyword
 };
 
 constexpr Keyword kKeywords[] = {
-    {"terminal", ScriptCommand::Kind::Terminal},     {"send", ScriptCommand::Kind::Send},
-    {"key", ScriptCommand::Kind::Key},               {"wait", ScriptCommand::Kind::Wait},
-    {"expect", ScriptCommand::Kind::Expect},         {"silent", ScriptCommand::Kind::Silent},
-    {"reconnect", ScriptCommand::Kind::Reconnect},   {"disconnect", ScriptCommand::Kind::Disconnect},
-    {"dump", ScriptCommand::Kind::Dump},             {"clear", ScriptCommand::Kind::Clear},
+    {"terminal", ScriptCommand::Kind::Terminal},
+    {"send", ScriptCommand::Kind::Send},
+    {"key", ScriptCommand::Kind::Key},
+    {"wait", ScriptCommand::Kind::Wait},
+    {"expect", ScriptCommand::Kind::Expect},
+    {"silent", ScriptCommand::Kind::Silent},
+    {"reconnect", ScriptCommand::Kind::Reconnect},
+    {"disconnect", ScriptCommand::Kind::Disconnect},
+    {"dump", ScriptCommand::Kind::Dump},
+    {"clear", ScriptCommand::Kind::Clear},
     {"quit", ScriptCommand::Kind::Quit},
 };
 
@@ -101,9 +105,10 @@ ParsedLine parseScriptLine(const QByteArray &rawLine, int lineNumber, int termin
         bool ok = false;
         const int n = trimmed.toInt(&ok);
         if (!ok || n < 1 || n > terminalCount) {
-            return fail(QStringLiteral("terminal must be \"all\" or a number from 1 to %1, not \"%2\"")
-                            .arg(terminalCount)
-                            .arg(QString::fromLatin1(trimmed)));
+            return fail(
+                QStringLiteral("terminal must be \"all\" or a number from 1 to %1, not \"%2\"")
+                    .arg(terminalCount)
+                    .arg(QString::fromLatin1(trimmed)));
         }
         cmd.terminal = n;
         break;

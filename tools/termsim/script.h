@@ -4,20 +4,32 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 struct ScriptCommand
 {
-    enum class Kind { Terminal, Send, Key, Wait, Expect, Silent, Reconnect, Disconnect, Dump, Clear, Quit };
+    enum class Kind
+    {
+        Terminal,
+        Send,
+        Key,
+        Wait,
+        Expect,
+        Silent,
+        Reconnect,
+        Disconnect,
+        Dump,
+        Clear,
+        Quit
+    };
 
     Kind kind = Kind::Dump;
-    int line = 0;          // 1-based line number in the script
-    int terminal = 0;      // Terminal: 1-based terminal number, 0 for all
-    QByteArray bytes;      // Send, Key: bytes to send; Expect: bytes to look for
-    int ms = 0;            // Wait: pause; Expect: time-out
-    bool on = false;       // Silent
-    QByteArray text;       // the argument as written, for messages
+    int line = 0;     // 1-based line number in the script
+    int terminal = 0; // Terminal: 1-based terminal number, 0 for all
+    QByteArray bytes; // Send, Key: bytes to send; Expect: bytes to look for
+    int ms = 0;       // Wait: pause; Expect: time-out
+    bool on = false;  // Silent
+    QByteArray text;  // the argument as written, for messages
 };
 
 struct ParsedLine

@@ -155,7 +155,8 @@ void ScriptRunner::checkExpect()
     if (!m_expect)
         return;
     for (SimTerminal *t : targets()) {
-        if (!t->display().text().contains(m_expect->bytes) && !t->received().contains(m_expect->bytes))
+        if (!t->display().text().contains(m_expect->bytes) &&
+            !t->received().contains(m_expect->bytes))
             return;
     }
     m_expect.reset();
@@ -168,7 +169,8 @@ void ScriptRunner::expectTimedOut()
 {
     QStringList missing;
     for (SimTerminal *t : targets()) {
-        if (!t->display().text().contains(m_expect->bytes) && !t->received().contains(m_expect->bytes))
+        if (!t->display().text().contains(m_expect->bytes) &&
+            !t->received().contains(m_expect->bytes))
             missing.append(t->name());
     }
     warn(QStringLiteral("line %1: expect \"%2\" not seen within %3 ms on %4")
@@ -216,7 +218,8 @@ void ScriptRunner::dump()
         text += "cursor " + QByteArray::number(d.cursorRow() + 1) + ',' +
                 QByteArray::number(d.cursorColumn() + 1) + '\n';
         for (auto it = d.portLogs().cbegin(); it != d.portLogs().cend(); ++it)
-            text += "port " + QByteArray(1, it.key()) + ": " + DecimalNotation::encode(it.value()) + '\n';
+            text += "port " + QByteArray(1, it.key()) + ": " + DecimalNotation::encode(it.value()) +
+                    '\n';
     }
     if (m_out) {
         m_out->write(text);

@@ -38,7 +38,8 @@ QList<QCommandLineOption> options()
     return {
         {QStringLiteral("server"), QStringLiteral("Server to connect to (required)."),
          QStringLiteral("HOST:PORT")},
-        {QStringLiteral("count"), QStringLiteral("Number of terminals (default 1, or one per --source address)."),
+        {QStringLiteral("count"),
+         QStringLiteral("Number of terminals (default 1, or one per --source address)."),
          QStringLiteral("N")},
         {QStringLiteral("source"),
          QStringLiteral("Source address of each terminal, comma separated (default 127.0.0.5, "
@@ -48,7 +49,8 @@ QList<QCommandLineOption> options()
          QStringLiteral("ROWSxCOLS")},
         {QStringLiteral("protocol"),
          QStringLiteral("Protocol mode: the display obeys STX letter data ETX frames.")},
-        {QStringLiteral("script"), QStringLiteral("Run the script in FILE, or from standard input for -."),
+        {QStringLiteral("script"),
+         QStringLiteral("Run the script in FILE, or from standard input for -."),
          QStringLiteral("FILE")},
         {QStringLiteral("log-dir"),
          QStringLiteral("Append every byte each terminal receives to DIR/terminal-N-ADDR.log "
@@ -105,8 +107,10 @@ SimOptions SimOptions::parse(const QStringList &arguments)
     const int port = colon > 0 ? server.mid(colon + 1).toInt(&portOk) : 0;
     const auto host = colon > 0 ? ipv4(server.left(colon)) : std::nullopt;
     if (!host || !portOk || port < 1 || port > 65535)
-        return fail(QStringLiteral("--server needs an IPv4 address and a port, such as 127.0.0.1:1001, "
-                                   "not \"%1\"").arg(server));
+        return fail(
+            QStringLiteral("--server needs an IPv4 address and a port, such as 127.0.0.1:1001, "
+                           "not \"%1\"")
+                .arg(server));
     o.server = *host;
     o.port = quint16(port);
 
@@ -167,7 +171,8 @@ SimOptions SimOptions::parse(const QStringList &arguments)
         bool ok = false;
         o.reconnectDelayMs = parser.value(QStringLiteral("reconnect-delay")).toInt(&ok);
         if (!ok || o.reconnectDelayMs < 0 || o.reconnectDelayMs > kMaxScriptMs)
-            return fail(QStringLiteral("--reconnect-delay must be from 0 to %1 ms").arg(kMaxScriptMs));
+            return fail(
+                QStringLiteral("--reconnect-delay must be from 0 to %1 ms").arg(kMaxScriptMs));
     }
     if (parser.isSet(QStringLiteral("script")) && o.script.isEmpty())
         return fail(QStringLiteral("--script needs a file name or -"));

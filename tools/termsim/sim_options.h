@@ -18,14 +18,14 @@ struct SimOptions
     int rows = 4;
     int columns = 16;
     bool protocol = false;
-    QString script;          // file name, "-" for standard input, empty for none
+    QString script; // file name, "-" for standard input, empty for none
     QString logDir;
     bool configPort = false;
     int reconnectDelayMs = 3000;
     bool allowNetwork = false;
 
     bool showHelp = false;
-    QString error;           // set when the arguments cannot be used
+    QString error; // set when the arguments cannot be used
 
     static SimOptions parse(const QStringList &arguments);
     static QString helpText();

@@ -34,7 +34,9 @@ SimTerminal::~SimTerminal()
 
 QString SimTerminal::name() const
 {
-    return QStringLiteral("terminal %1 (%2)").arg(m_settings.number).arg(m_settings.source.toString());
+    return QStringLiteral("terminal %1 (%2)")
+        .arg(m_settings.number)
+        .arg(m_settings.source.toString());
 }
 
 QString SimTerminal::logFilePath() const

@@ -12,14 +12,13 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
-
 #include <memory>
 
 class ConfigPortListener;
 
 struct SimTerminalSettings
 {
-    int number = 1;                    // 1-based, for messages and file names
+    int number = 1; // 1-based, for messages and file names
     QHostAddress source{QStringLiteral("127.0.0.5")};
     QHostAddress server{QHostAddress::LocalHost};
     quint16 port = 1001;
@@ -27,7 +26,7 @@ struct SimTerminalSettings
     int columns = 16;
     bool protocol = false;
     int reconnectDelayMs = 3000;
-    QString logDir;                    // empty: received bytes are kept in memory only
+    QString logDir; // empty: received bytes are kept in memory only
 };
 
 class SimTerminal : public QObject
