@@ -92,7 +92,6 @@ TfmTCPConfig::TfmTCPConfig(const Platform &platform, ConfigSession &session, Tcp
     m_logoPathLabel->setText(m_logoPath);
     installHints();
     setFixedSize(sizeHint());
-    centre();
 }
 
 TfmTCPConfig::~TfmTCPConfig() = default;
@@ -124,6 +123,16 @@ void TfmTCPConfig::installHints()
             control->setToolTipDuration(ConfigHints::kShowMs);
         }
     }
+}
+
+void TfmTCPConfig::showEvent(QShowEvent *event)
+{
+    // Centred on the desktop when first shown, once its frame is known.
+    if (!m_centred) {
+        m_centred = true;
+        centre();
+    }
+    QMainWindow::showEvent(event);
 }
 
 void TfmTCPConfig::centre()

@@ -32,10 +32,10 @@ struct TextField;
 struct TcpConfigLinks
 {
     // The address column of the main window's terminal list, every row from the top.
-    QStringList gridAddresses;
+    QStringList gridAddresses = {};
     // The main window's "UDP Config" and "Term Config"; unset does nothing.
-    std::function<void()> udpConfig;
-    std::function<void()> termConfig;
+    std::function<void()> udpConfig = nullptr;
+    std::function<void()> termConfig = nullptr;
 };
 
 // The window deletes itself when closed, so the next opening makes a new one
@@ -68,6 +68,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // ConfigView
@@ -127,6 +128,7 @@ private:
     TcpConfigLinks m_links;
     std::unique_ptr<IniProfile> m_settings; // the window's own; released on close
     QString m_logoPath;
+    bool m_centred = false;
     ConfigProtocol *m_protocol = nullptr;
 
     QComboBox *m_ipTerm = nullptr;
