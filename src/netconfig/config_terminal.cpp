@@ -38,6 +38,7 @@ ConfigTerminal::ConfigTerminal(const Platform &platform, ConfigTermState &state,
     m_timer1.setInterval(kPingIntervalMs);
     m_tmSocketDesconecta.setObjectName(QStringLiteral("tmSocketDesconecta"));
     m_tmSocketDesconecta.setInterval(kSaveDisconnectMs);
+    m_tmSocketDesconecta.setTimerType(Qt::PreciseTimer);
 
     // A blank line pair until the terminal draws something.
     m_view = {QStringLiteral(" "), QStringLiteral(" ")};
