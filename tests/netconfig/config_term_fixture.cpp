@@ -76,6 +76,7 @@ bool SetupPortStub::peerConnected() const
 ConfigTermWindowTest::ConfigTermWindowTest()
 {
     m_platform.prompts = &m_prompts;
+    m_platform.icmp = &m_icmp;
     m_platform.clock = &m_clock;
 }
 

@@ -3,6 +3,7 @@
 // played by a TCP server on loopback, and a window wired to fakes for dialogs
 // and time.
 
+#include "harness/fake_icmp_echo.h"
 #include "harness/fake_prompts.h"
 #include "netconfig/config_term_state.h"
 #include "netconfig/tfm_config_term.h"
@@ -14,6 +15,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The terminal end of port 23: accepts one connection and records what it gets.
 class SetupPortStub
@@ -58,6 +65,7 @@ protected:
     QByteArray sentBeforeMarker();
 
     FakePrompts m_prompts;
+    FakeIcmpEcho m_icmp;
     FakeClock m_clock;
     Platform m_platform;
     ConfigTermState m_state;
