@@ -5,6 +5,7 @@
 // set-up menu otherwise.
 
 #include "config_port_handler.h"
+#include "setup_values.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -30,6 +31,10 @@ public:
     [[nodiscard]] ConfigPortHandler *handler() const { return m_handler.get(); }
     [[nodiscard]] bool hasConnection() const { return m_client != nullptr; }
 
+    // The settings the set-up menu shows and saves into; they outlive connections.
+    [[nodiscard]] const SetupValues &setupValues() const { return m_setup; }
+    void setSetupValues(const SetupValues &values) { m_setup = values; }
+
 signals:
     void rebootRequested();
     void connectionEnded();
@@ -42,4 +47,5 @@ private:
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;
     std::unique_ptr<ConfigPortHandler> m_handler;
+    SetupValues m_setup;
 };

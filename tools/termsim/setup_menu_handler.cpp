@@ -1,7 +1,15 @@
 #include "setup_menu_handler.h"
 
-// Filled in by the set-up menu feature; until then keys get no answer.
-ConfigPortHandler::Reply SetupMenuHandler::receive(const QByteArray &)
+SetupMenuHandler::SetupMenuHandler(SetupValues &settings) : m_settings(settings), m_menu(settings)
 {
-    return {};
+}
+
+ConfigPortHandler::Reply SetupMenuHandler::receive(const QByteArray &bytes)
+{
+    Reply reply;
+    reply.bytes = m_menu.receive(bytes);
+    // A save keeps what had been edited when '&' was pressed.
+    if (auto saved = m_menu.takeSaved())
+        m_settings = *saved;
+    return reply;
 }
