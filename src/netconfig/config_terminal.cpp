@@ -83,6 +83,8 @@ void ConfigTerminal::tbConectarClick()
     if (isActive()) {
         closeConnection();
     } else {
+        // A hang-up still pending from a save belongs to the previous session.
+        m_tmSocketDesconecta.stop();
         showText(kConnecting);
         m_socket.connectToHost(m_address, m_port);
     }

@@ -205,6 +205,19 @@ TEST_F(ConfigTermWindowTest, AmpersandHangsUpAfterTwoAndAHalfSeconds)
     ASSERT_TRUE(waitUntil([this] { return shownLines() == QStringList{"Desconectado..."}; }));
 }
 
+TEST_F(ConfigTermWindowTest, SaveHangUpDoesNotEndTheNextSession)
+{
+    connectToStub();
+    typeKeys(QStringLiteral("&"));
+    auto *connectButton = findNamed<QToolButton>(m_window, QStringLiteral("tbConectar"));
+    connectButton->click();
+    ASSERT_TRUE(m_stub.waitForClose());
+    connectToStub();
+    EXPECT_FALSE(m_window->terminal().tmSocketDesconecta().isActive());
+    waitUntil([] { return false; }, 2700);
+    EXPECT_TRUE(m_stub.peerConnected());
+}
+
 TEST_F(ConfigTermWindowTest, UpdateMenuIsAttachedOnlyWhileAsked)
 {
     connectToStub();
