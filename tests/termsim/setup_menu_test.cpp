@@ -1,8 +1,10 @@
 #include "config_port_listener.h"
+#include "config_record_store.h"
 #include "harness/loopback_client.h"
 #include "netconfig/screen_emulator.h"
 #include "setup_menu.h"
 #include "setup_menu_handler.h"
+#include "tcpconfig/config_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,26 @@ namespace {
 
 SetupValues sampleValues()
 {
-    return SetupValues::forTerminal(QHostAddress(QStringLiteral("127.0.0.5")),
-                                    QHostAddress(QStringLiteral("127.0.0.1")), 1001, "02b4e6");
+    SetupValues v;
+    v.localIp = "127.0.0.5";
+    v.subnet = "255.0.0.0";
+    v.gateway = "127.0.0.1";
+    v.serverIp = "127.0.0.1";
+    v.serverPort = "1001";
+    v.mac = "02B4E6000005";
+    return v;
+}
+
+// A terminal's stored record, in memory, holding the sample values.
+std::unique_ptr<ConfigRecordStore> sampleStore()
+{
+    auto store =
+        std::make_unique<ConfigRecordStore>(QString(), QHostAddress(QStringLiteral("127.0.0.5")));
+    EXPECT_TRUE(store->load());
+    ConfigRecord record = store->record();
+    sampleValues().applyTo(record);
+    EXPECT_TRUE(store->storeWritten(record.toBytes()));
+    return store;
 }
 
 // The menu as the configuration terminal's screen shows it.
@@ -34,17 +54,31 @@ protected:
 
 } // namespace
 
-TEST(SetupValues, EachTerminalGetsItsOwnMacInsideTheMakerRange)
+TEST(SetupValues, ReadAndWrittenThroughTheRecordFields)
 {
-    const SetupValues v = sampleValues();
-    EXPECT_EQ(v.localIp, "127.0.0.5");
-    EXPECT_EQ(v.serverIp, "127.0.0.1");
-    EXPECT_EQ(v.serverPort, "1001");
-    EXPECT_EQ(v.mac, "02B4E6000005");
-    const SetupValues other =
-        SetupValues::forTerminal(QHostAddress(QStringLiteral("127.0.1.5")),
-                                 QHostAddress(QStringLiteral("127.0.0.1")), 1001, "02B4E6");
-    EXPECT_EQ(other.mac, "02B4E6000105");
+    ConfigRecordStore store(QString(), QHostAddress(QStringLiteral("127.0.0.5")));
+    ASSERT_TRUE(store.load());
+    ConfigRecord record = store.record();
+    const QByteArray storedMac = SetupValues::fromRecord(record).mac;
+    EXPECT_EQ(storedMac.size(), 12);
+
+    SetupValues edited = SetupValues::fromRecord(record);
+    edited.localIp = "10.20.30.40";
+    edited.serverPort = "7";
+    edited.mac = "000000000000"; // shown only: never written
+    edited.applyTo(record);
+    const SetupValues back = SetupValues::fromRecord(record);
+    EXPECT_EQ(back.localIp, "10.20.30.40");
+    EXPECT_EQ(back.serverPort, "7");
+    EXPECT_EQ(back.mac, storedMac);
+    // A shorter text leaves no tail of the longer one behind.
+    const TextField *ip = RecordLayout::text(QStringLiteral("VIpLocal"));
+    EXPECT_EQ(record.slice(ip->offset, ip->width),
+              QByteArray("10.20.30.40").leftJustified(16, '\0'));
+    // Bytes outside the edited fields are untouched.
+    ConfigRecord untouched = store.record();
+    SetupValues::fromRecord(untouched).applyTo(untouched);
+    EXPECT_EQ(untouched, store.record());
 }
 
 TEST_F(SetupMenuTest, FirstKeyDrawsTheMenu)
@@ -156,23 +190,25 @@ TEST_F(SetupMenuTest, UnknownKeysAreIgnored)
     EXPECT_TRUE(m_menu.receive("x#,7").isEmpty());
 }
 
-TEST(SetupMenuHandler, SaveStoresIntoTheTerminalSettings)
+TEST(SetupMenuHandler, SaveWritesTheStoredRecord)
 {
-    SetupValues settings = sampleValues();
-    SetupMenuHandler handler(settings);
+    auto store = sampleStore();
+    SetupMenuHandler handler(*store);
     handler.receive("\r");
     handler.receive("4127.0.0.9\r");
-    EXPECT_EQ(settings.serverIp, "127.0.0.1") << "not before the save";
+    EXPECT_EQ(SetupValues::fromRecord(store->record()).serverIp, "127.0.0.1") << "not before '&'";
     handler.receive("&");
-    EXPECT_EQ(settings.serverIp, "127.0.0.9");
+    EXPECT_EQ(SetupValues::fromRecord(store->record()).serverIp, "127.0.0.9");
     handler.receive("5555\r");
-    EXPECT_EQ(settings.serverPort, "1001") << "edits after the save wait for the next one";
+    EXPECT_EQ(SetupValues::fromRecord(store->record()).serverPort, "1001")
+        << "edits after the save wait for the next one";
 }
 
 TEST(SetupMenuHandler, SavedSettingsOutliveTheConnection)
 {
+    auto store = sampleStore();
     ConfigPortListener listener;
-    listener.setSetupValues(sampleValues());
+    listener.setRecordStore(store.get());
     QString error;
     ASSERT_TRUE(listener.listen(QHostAddress(QStringLiteral("127.0.0.5")), 0, &error))
         << error.toStdString();
@@ -189,6 +225,6 @@ TEST(SetupMenuHandler, SavedSettingsOutliveTheConnection)
         ASSERT_TRUE(client.waitForData("Saved."));
         client.disconnect();
         ASSERT_TRUE(waitUntil([&] { return !listener.hasConnection(); }));
-        EXPECT_EQ(listener.setupValues().gateway, gateway);
+        EXPECT_EQ(SetupValues::fromRecord(store->record()).gateway, gateway);
     }
 }

@@ -5,7 +5,7 @@
 // set-up menu otherwise.
 
 #include "config_port_handler.h"
-#include "setup_values.h"
+#include "config_record_store.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -26,14 +26,13 @@ public:
     ~ConfigPortListener() override;
 
     bool listen(const QHostAddress &address, quint16 port, QString *error);
+    // The terminal's stored configuration, served by the framed protocol; it
+    // must outlive the listener. Without one, a default record kept in memory.
+    void setRecordStore(ConfigRecordStore *store) { m_store = store; }
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
     // The handler of the current connection; null before its first byte.
     [[nodiscard]] ConfigPortHandler *handler() const { return m_handler.get(); }
     [[nodiscard]] bool hasConnection() const { return m_client != nullptr; }
-
-    // The settings the set-up menu shows and saves into; they outlive connections.
-    [[nodiscard]] const SetupValues &setupValues() const { return m_setup; }
-    void setSetupValues(const SetupValues &values) { m_setup = values; }
 
 signals:
     void rebootRequested();
@@ -43,9 +42,11 @@ private:
     void accept();
     void readClient();
     void endConnection();
+    ConfigRecordStore &recordStore();
 
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;
     std::unique_ptr<ConfigPortHandler> m_handler;
-    SetupValues m_setup;
+    ConfigRecordStore *m_store = nullptr;
+    std::unique_ptr<ConfigRecordStore> m_ownStore;
 };

@@ -1,6 +1,10 @@
 #include "setup_menu_handler.h"
 
-SetupMenuHandler::SetupMenuHandler(SetupValues &settings) : m_settings(settings), m_menu(settings)
+#include "config_record_store.h"
+#include "tcpconfig/config_record.h"
+
+SetupMenuHandler::SetupMenuHandler(ConfigRecordStore &store)
+    : m_store(store), m_menu(SetupValues::fromRecord(store.record()))
 {
 }
 
@@ -9,7 +13,10 @@ ConfigPortHandler::Reply SetupMenuHandler::receive(const QByteArray &bytes)
     Reply reply;
     reply.bytes = m_menu.receive(bytes);
     // A save keeps what had been edited when '&' was pressed.
-    if (auto saved = m_menu.takeSaved())
-        m_settings = *saved;
+    if (auto saved = m_menu.takeSaved()) {
+        ConfigRecord record = m_store.record();
+        saved->applyTo(record);
+        m_store.storeWritten(record.toBytes());
+    }
     return reply;
 }

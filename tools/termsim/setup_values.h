@@ -1,9 +1,11 @@
 #pragma once
-// The network settings a simulated terminal keeps and its set-up menu edits,
+// The network settings of a simulated terminal that its set-up menu shows and
+// edits, read from and written back into the terminal's configuration record,
 // with the MAC the menu shows and checks its update code against.
 
 #include <QByteArray>
-#include <QHostAddress>
+
+class ConfigRecord;
 
 struct SetupValues
 {
@@ -12,13 +14,12 @@ struct SetupValues
     QByteArray gateway;
     QByteArray serverIp;
     QByteArray serverPort;
-    QByteArray mac; // 12 upper-case hex digits
+    QByteArray mac; // 12 hex digits, shown only
 
-    // A terminal on the given address talking to the given server. Its MAC is
-    // the six-digit maker prefix followed by the address's last three octets,
-    // so each simulated terminal has its own.
-    static SetupValues forTerminal(const QHostAddress &address, const QHostAddress &server,
-                                   quint16 serverPort, const QByteArray &makerPrefix);
+    // Each text up to its field's first zero byte.
+    [[nodiscard]] static SetupValues fromRecord(const ConfigRecord &record);
+    // Writes the editable texts into their fields, zero-filled; the MAC stays.
+    void applyTo(ConfigRecord &record) const;
 
     bool operator==(const SetupValues &) const = default;
 };
