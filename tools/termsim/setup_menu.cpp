@@ -135,18 +135,22 @@ QByteArray SetupMenu::editKey(char key)
         m_mode = Mode::Menu;
         return drawMenu();
     }
-    if (key == kBs || key == kDel) {
-        if (m_typed.isEmpty())
-            return {};
-        m_typed.chop(1);
-        // The screen's backspace only moves: blank the character, then step back.
-        return QByteArray("\b \b");
-    }
+    if (key == kBs || key == kDel)
+        return takeBack();
     if (m_field->accepts(key) && m_typed.size() < m_field->maxLength) {
         m_typed += key;
         return QByteArray(1, key);
     }
     return {};
+}
+
+QByteArray SetupMenu::takeBack()
+{
+    if (m_typed.isEmpty())
+        return {};
+    m_typed.chop(1);
+    // The screen's backspace only moves: blank the character, then step back.
+    return QByteArray("\b \b");
 }
 
 QByteArray SetupMenu::updateKey(char key)
@@ -160,12 +164,8 @@ QByteArray SetupMenu::updateKey(char key)
         ++m_updatesRefused;
         return drawMenu("Invalid code.");
     }
-    if (key == kBs || key == kDel) {
-        if (m_typed.isEmpty())
-            return {};
-        m_typed.chop(1);
-        return QByteArray("\b \b");
-    }
+    if (key == kBs || key == kDel)
+        return takeBack();
     if (codeChar(key) && m_typed.size() < kMacLength) {
         m_typed += key;
         // The code is not shown back.

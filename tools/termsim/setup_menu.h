@@ -53,6 +53,8 @@ private:
     QByteArray menuKey(char key);
     QByteArray editKey(char key);
     QByteArray updateKey(char key);
+    // Backspace while typing: drops the last character typed.
+    QByteArray takeBack();
     QByteArray drawMenu(const QByteArray &status = {}) const;
     static QByteArray prompt(const QByteArray &text);
 
