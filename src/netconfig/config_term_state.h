@@ -16,6 +16,11 @@ struct ConfigTermState
     // when that address is not in the grid. Cleared after each update answer.
     QString terminalMac;
 
+    // The six-digit maker prefix (the fourth of the maker's MAC prefixes) that
+    // the update answer is preset with when the terminal's MAC is unknown. Set
+    // by the main window from its prefix table.
+    QString fourthVendorPrefix;
+
     // Looks an address up in the main window's grid and gives its MAC cell,
     // or an empty text when the address has no row. Set by the main window.
     std::function<QString(const QString &address)> gridMacFor;

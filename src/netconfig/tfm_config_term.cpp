@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kScreenFontSize = 14;
 
-// Stand-in until the shared maker prefix table is available to this layer.
-const QString kFourthVendorPrefix = QStringLiteral("A1B2C3");
-
 QToolButton *makeButton(QWidget *parent, const QString &name, const QString &text)
 {
     auto *button = new QToolButton(parent);
@@ -34,7 +31,7 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &tex
 
 TfmConfigTerm::TfmConfigTerm(const Platform &platform, ConfigTermState &state, QWidget *parent)
     : QWidget(parent, Qt::Window),
-      m_terminal(new ConfigTerminal(platform, state, kFourthVendorPrefix, this))
+      m_terminal(new ConfigTerminal(platform, state, state.fourthVendorPrefix, this))
 {
     setObjectName(QStringLiteral("fmConfigTerm"));
     setWindowTitle(QStringLiteral("Quorvel Tecnologia - Configuração Terminal"));

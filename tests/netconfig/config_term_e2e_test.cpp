@@ -30,6 +30,8 @@ protected:
         ASSERT_TRUE(m_store.load());
         m_setup = SetupValues::fromRecord(m_store.record());
         m_listener.setRecordStore(&m_store);
+        // The simulated terminal's MAC lies in the maker's range.
+        m_state.fourthVendorPrefix = QString::fromLatin1(m_setup.mac.left(6));
         QString error;
         ASSERT_TRUE(m_listener.listen(kTerminal, 0, &error)) << error.toStdString();
         // The main window's grid knows this terminal's MAC.
@@ -88,9 +90,9 @@ TEST_F(ConfigTermEndToEndTest, MenuIsShownEditedAnsweredAndSaved)
     typeKeys(QStringLiteral("9"));
     auto *screen = findNamed<QTextEdit>(m_window, QStringLiteral("reProcessa"));
     ASSERT_TRUE(waitUntil([&] { return screen->contextMenuPolicy() == Qt::CustomContextMenu; }));
-    m_prompts.inputAnswers.enqueue(QString::fromLatin1(m_setup.mac));
     findNamed<QAction>(m_window, QStringLiteral("Update1"))->trigger();
     ASSERT_TRUE(showsOnLine(5, QStringLiteral("Update accepted.")));
+    EXPECT_TRUE(m_prompts.shown.isEmpty()) << "the grid's MAC answers without asking";
 
     typeKeys(QStringLiteral("&"));
     EXPECT_EQ(shownLines(), QStringList{QString()});
