@@ -28,6 +28,9 @@ public:
     // Which command lines make the listing ("Win95" and "Win98" take the old
     // shell's line and a fixed wait; anything else the NT lines).
     void setOsKind(const QString &osKind) { m_osKind = osKind; }
+    // The maker's ranges the kept lines must hold (read from the settings after
+    // the table is made).
+    void setPrefixes(VendorPrefixes prefixes) { m_prefixes = std::move(prefixes); }
     // Tests replace the event-processing wait to move a fake clock instead.
     void setPump(Pump pump) { m_pump = std::move(pump); }
 

@@ -28,6 +28,8 @@ class StatusGridDelegate final : public QStyledItemDelegate
 public:
     explicit StatusGridDelegate(VendorPrefixes prefixes, QObject *parent = nullptr);
 
+    void setPrefixes(VendorPrefixes prefixes) { m_prefixes = std::move(prefixes); }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
