@@ -6,6 +6,7 @@
 // that is absent does nothing and the call reports that nothing was started.
 
 #include <QString>
+#include <optional>
 
 class CommandRunner
 {
@@ -24,6 +25,12 @@ public:
     virtual bool shellExecute(const QString &file, bool shown) = 0;
 };
 
+// "arp -a" and "ipconfig /all" redirected to a file write that file at once
+// from the kernel's tables (see arp_listing_writer.h, ipconfig_listing_writer.h);
+// explorer and Notepad open their argument with xdg-open; device manager and
+// network connections start the desktop's tool when one is installed; these
+// desktop tools are never waited for or ended. Any other line starts its
+// program directly, with ">"/">>" honoured for its standard output.
 class SystemCommandRunner final : public CommandRunner
 {
 public:
@@ -45,5 +52,9 @@ public:
     bool shellExecute(const QString &file, bool shown) override;
 
 private:
+    // Does what the command line asks; waits up to *waitMs for a started
+    // program when given, else leaves it running.
+    bool run(const QString &commandLine, std::optional<int> waitMs, bool highPriority);
+
     Sources m_sources;
 };

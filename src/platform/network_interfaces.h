@@ -1,0 +1,26 @@
+#pragma once
+// The PC's network interfaces as the system lists them (getifaddrs), read in
+// the calling thread's network namespace.
+
+#include <QList>
+#include <QString>
+
+struct NetworkInterface
+{
+    struct Address
+    {
+        QString address; // dotted IPv4
+        QString mask;    // dotted IPv4
+    };
+
+    QString name;
+    unsigned index = 0;
+    bool up = false;
+    bool loopback = false;
+    QString mac; // "aa:bb:cc:dd:ee:ff", empty when the interface has none
+    QList<Address> ipv4;
+};
+
+// Interfaces in the order the system first names them; IPv4 addresses of each
+// in the system's order. Empty when the system cannot be asked.
+[[nodiscard]] QList<NetworkInterface> systemInterfaces();

@@ -1,0 +1,124 @@
+#include "harness/lab_network.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QProcess>
+#include <cerrno>
+#include <fcntl.h>
+#include <sched.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kScriptTimeoutMs = 60000;
+
+QAtomicInt g_labCount;
+
+} // namespace
+
+QString LabNetwork::unavailableReason(const QString &script)
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("needs root to build network namespaces");
+    if (!QFileInfo(script).isExecutable())
+        return QStringLiteral("lab script %1 is missing").arg(script);
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("list")});
+    if (!ip.waitForStarted() || !ip.waitForFinished(kScriptTimeoutMs) || ip.exitCode() != 0)
+        return QStringLiteral("`ip netns` is not available");
+    return {};
+}
+
+LabNetwork::LabNetwork(const QString &script, int terminals, const QStringList &macs)
+    : m_script(script),
+      m_name(QStringLiteral("vl%1x%2").arg(::getpid()).arg(g_labCount.fetchAndAddRelaxed(1)))
+{
+    QStringList arguments{QStringLiteral("up"), m_name, QString::number(terminals)};
+    arguments += macs;
+    const ScriptResult result = runScript(arguments);
+    if (result.exitCode != 0)
+        m_error = result.error.isEmpty()
+                      ? QStringLiteral("lab.sh up failed with %1").arg(result.exitCode)
+                      : result.error;
+}
+
+LabNetwork::~LabNetwork()
+{
+    runScript({QStringLiteral("down"), m_name});
+}
+
+QString LabNetwork::namespaceOf(const QString &node) const
+{
+    return m_name + QLatin1Char('-') + node;
+}
+
+QString LabNetwork::address(const QString &node) const
+{
+    return QString::fromLatin1(runScript({QStringLiteral("addr"), m_name, node}).output).trimmed();
+}
+
+QByteArray LabNetwork::exec(const QString &node, const QStringList &command, int *exitCode) const
+{
+    const ScriptResult result =
+        runScript(QStringList{QStringLiteral("exec"), m_name, node} + command);
+    if (exitCode != nullptr)
+        *exitCode = result.exitCode;
+    return result.exitCode == 0 ? result.output : QByteArray();
+}
+
+LabNetwork::ScriptResult LabNetwork::runScript(const QStringList &arguments) const
+{
+    QProcess process;
+    process.start(m_script, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(kScriptTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, {}, QStringLiteral("lab.sh did not run or did not end")};
+    }
+    const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {exitCode, process.readAllStandardOutput(),
+            QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
+}
+
+ScopedNetworkNamespace::ScopedNetworkNamespace(const QString &name)
+{
+    m_original = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    const QByteArray path = QByteArrayLiteral("/run/netns/") + name.toLocal8Bit();
+    const int target = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (m_original < 0 || target < 0) {
+        m_error = QStringLiteral("cannot open %1: %2")
+                      .arg(QString::fromLocal8Bit(path), qt_error_string(errno));
+    } else if (::setns(target, CLONE_NEWNET) != 0) {
+        m_error = QStringLiteral("setns %1: %2").arg(name, qt_error_string(errno));
+    } else {
+        m_entered = true;
+    }
+    if (target >= 0)
+        ::close(target);
+}
+
+ScopedNetworkNamespace::~ScopedNetworkNamespace()
+{
+    if (m_entered && ::setns(m_original, CLONE_NEWNET) != 0)
+        std::abort(); // a thread left in a lab namespace would poison later tests
+    if (m_original >= 0)
+        ::close(m_original);
+}
+
+bool runInNamespace(const QString &name, const std::function<void()> &work, QString *error)
+{
+    bool entered = false;
+    QString failure;
+    std::thread worker([&] {
+        const ScopedNetworkNamespace inside(name);
+        entered = inside.entered();
+        failure = inside.error();
+        if (entered)
+            work();
+    });
+    worker.join();
+    if (error != nullptr)
+        *error = failure;
+    return entered;
+}

@@ -1,0 +1,142 @@
+// The lab network end to end: our echo from the pc namespace reaches the lab
+// terminals, and the pc's arp listing then shows their MACs as the ARP reader
+// expects them; plus the lab script's own contract.
+
+#include "harness/lab_network.h"
+#include "platform/command_runner.h"
+#include "platform/icmp_echo.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The listing line the ARP reader takes an entry from.
+QByteArray arpLine(const QString &address, QString mac)
+{
+    mac.replace(QLatin1Char(':'), QLatin1Char('-'));
+    return "  " + address.toLatin1().leftJustified(22, ' ') +
+           mac.toLatin1().leftJustified(22, ' ') + "din\xE2mico\r\n";
+}
+
+struct LabRun
+{
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray error;
+};
+
+LabRun runLab(const QStringList &arguments, const QString &program = labScript())
+{
+    QProcess process;
+    process.start(program, arguments);
+    LabRun run;
+    if (process.waitForStarted() && process.waitForFinished(60000) &&
+        process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.output = process.readAllStandardOutput();
+    run.error = process.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+TEST(Lab, EchoFromThePcFillsItsArpListingWithTheTerminalsMacs)
+{
+    SKIP_WITHOUT_LAB();
+    const QStringList macs = {"02:a0:c1:d2:e1:23", "aa:02:b4:e6:44:55"};
+    LabNetwork lab(labScript(), 2, macs);
+    ASSERT_TRUE(lab.error().isEmpty()) << lab.error().toStdString();
+    const QStringList terminals = {lab.address("t1"), lab.address("t2")};
+    ASSERT_EQ(terminals, (QStringList{"10.231.0.11", "10.231.0.12"}));
+    ASSERT_EQ(lab.address("pc"), "10.231.0.1");
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(lab.exec(QStringLiteral("t%1").arg(i + 1), {"cat", "/sys/class/net/eth0/address"})
+                      .trimmed(),
+                  macs[i].toLatin1());
+
+    QTemporaryDir folder;
+    const QString listingFile = folder.filePath("TEMPMAC.txt");
+    QList<EchoReply> replies;
+    QString unavailable;
+    bool written = false;
+    QByteArray before;
+    ASSERT_TRUE(runInNamespace(lab.namespaceOf("pc"), [&] {
+        SystemIcmpEcho icmp;
+        unavailable = icmp.unavailableReason();
+        // This thread's own view of the kernel tables: the pc namespace's.
+        SystemCommandRunner runner({QStringLiteral("/proc/thread-self/net/arp"),
+                                    QStringLiteral("/proc/thread-self/net/route")});
+        written = runner.runHidden(QStringLiteral("cmd /k \"arp -a > %1\"").arg(listingFile));
+        before = readFile(listingFile);
+        for (const QString &address : {terminals[0], terminals[1], LabNetwork::unusedAddress()})
+            replies.append(icmp.echo({address, 32, 128, 800}));
+        written =
+            written && runner.runHidden(QStringLiteral("cmd /k \"arp -a > %1\"").arg(listingFile));
+    }));
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "ICMP echo unavailable: " << unavailable.toStdString();
+
+    EXPECT_EQ(before, "Nenhuma entrada ARP encontrada.\r\n") << "a new lab has no neighbours";
+    ASSERT_EQ(replies.size(), 3);
+    EXPECT_EQ(replies[0].outcome, EchoReply::Outcome::Answered) << replies[0].error.toStdString();
+    EXPECT_EQ(replies[1].outcome, EchoReply::Outcome::Answered) << replies[1].error.toStdString();
+    EXPECT_EQ(replies[2].outcome, EchoReply::Outcome::NoAnswer);
+
+    ASSERT_TRUE(written);
+    const QByteArray listing = readFile(listingFile);
+    EXPECT_TRUE(listing.startsWith("\r\nInterface: 10.231.0.1 --- 0x")) << listing.constData();
+    EXPECT_TRUE(listing.contains(arpLine(terminals[0], macs[0]))) << listing.constData();
+    EXPECT_TRUE(listing.contains(arpLine(terminals[1], macs[1]))) << listing.constData();
+    EXPECT_FALSE(listing.contains(LabNetwork::unusedAddress().toLatin1()))
+        << "an address nobody answered for is not listed";
+}
+
+TEST(Lab, ScriptNamesNodesAndCleansUpAfterItself)
+{
+    SKIP_WITHOUT_LAB();
+    QString name;
+    {
+        LabNetwork lab(labScript(), 3);
+        ASSERT_TRUE(lab.error().isEmpty()) << lab.error().toStdString();
+        name = lab.name();
+        EXPECT_EQ(lab.address("t3"), "10.231.0.13");
+        EXPECT_EQ(lab.exec("t2", {"cat", "/sys/class/net/eth0/address"}).trimmed(),
+                  "02:00:0a:e7:00:0c");
+        // Every node has loopback up and only its lab link besides.
+        const QByteArray links = lab.exec("t1", {"ip", "-br", "link"});
+        EXPECT_TRUE(links.contains("lo ")) << links.constData();
+        EXPECT_TRUE(links.contains("UP")) << links.constData();
+        EXPECT_EQ(links.count('\n'), 2) << links.constData();
+        int exitCode = 0;
+        lab.exec("t9", {"true"}, &exitCode);
+        EXPECT_NE(exitCode, 0) << "a node the lab does not have";
+    }
+    const LabRun list = runLab({"netns", "list"}, QStringLiteral("ip"));
+    EXPECT_FALSE(list.output.contains(name.toLatin1())) << list.output.constData();
+    EXPECT_EQ(runLab({"down", name}).exitCode, 0) << "removing a removed lab is fine";
+    EXPECT_NE(runLab({"up", name, "0"}).exitCode, 0);
+    EXPECT_NE(runLab({"up", "bad/name", "1"}).exitCode, 0);
+    EXPECT_NE(runLab({"frobnicate", name}).exitCode, 0);
+}
+
+TEST(Lab, RefusesToRunWithoutRoot)
+{
+    SKIP_WITHOUT_LAB();
+    if (QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "setpriv is needed to drop root for this check";
+    const LabRun run = runLab(
+        {"--reuid=65534", "--regid=65534", "--clear-groups", labScript(), "up", "vlnoroot", "1"},
+        QStringLiteral("setpriv"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.error.contains("must run as root")) << run.error.constData();
+}

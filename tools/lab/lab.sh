@@ -1,0 +1,149 @@
+#!/bin/sh
+# A lab of network namespaces that stands in for a PC and its terminals:
+# NAME-pc (10.231.0.1/24) and NAME-t1..NAME-tN (10.231.0.11, .12, ...) joined
+# by a bridge in NAME-br. The subnet exists only inside these namespaces, so
+# ARP, ICMP, UDP broadcast and TCP between the nodes never reach a real
+# network. Names carry NAME so several labs can run side by side.
+#
+#   lab.sh up NAME N [MAC1 MAC2 ...]   build the lab (terminal i gets MACi,
+#                                      default 02:00:0a:e7:00:<10+i>)
+#   lab.sh exec NAME NODE CMD...       run CMD in node pc, br or tI
+#   lab.sh addr NAME NODE              print the node's IPv4 address
+#   lab.sh down NAME                   remove the lab (nothing to do is fine)
+#
+# Needs root (creating namespaces needs CAP_SYS_ADMIN) and iproute2.
+
+set -eu
+
+SUBNET=10.231.0
+PREFIX=24
+MAX_TERMINALS=200
+
+die() {
+    echo "lab.sh: $*" >&2
+    exit 1
+}
+
+usage() {
+    sed -n '8,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+}
+
+check_name() {
+    case "$1" in
+    '' | *[!A-Za-z0-9_-]*) die "invalid lab name '$1' (letters, digits, '_' and '-')" ;;
+    esac
+}
+
+require_root() {
+    [ "$(id -u)" = 0 ] || die "must run as root: network namespaces need CAP_SYS_ADMIN"
+    command -v ip >/dev/null 2>&1 || die "the 'ip' command (iproute2) is missing"
+}
+
+# Namespaces of lab NAME, exactly: NAME-pc, NAME-br, NAME-t<digits>.
+lab_namespaces() {
+    ip netns list 2>/dev/null | awk '{print $1}' | grep -E "^$1-(pc|br|t[0-9]+)\$" || true
+}
+
+node_address() {
+    case "$2" in
+    pc) echo "$SUBNET.1" ;;
+    t[0-9]*)
+        i=${2#t}
+        case "$i" in *[!0-9]*) die "unknown node '$2'" ;; esac
+        [ -e "/run/netns/$1-$2" ] || die "no node '$2' in lab '$1'"
+        echo "$SUBNET.$((10 + i))"
+        ;;
+    *) die "node '$2' has no address (pc or tI)" ;;
+    esac
+}
+
+down() {
+    for ns in $(lab_namespaces "$1"); do
+        ip netns delete "$ns" 2>/dev/null || true
+    done
+}
+
+quiet_ipv6() {
+    # No router solicitations or address detection noise on the lab links.
+    ip netns exec "$1" sh -c 'for f in /proc/sys/net/ipv6/conf/*/disable_ipv6; do echo 1 > "$f"; done' \
+        2>/dev/null || true
+}
+
+up() {
+    name=$1
+    count=$2
+    shift 2
+    case "$count" in '' | *[!0-9]*) die "terminal count must be a number" ;; esac
+    [ "$count" -ge 1 ] && [ "$count" -le "$MAX_TERMINALS" ] ||
+        die "terminal count must be 1..$MAX_TERMINALS"
+
+    down "$name"
+    trap 'down "$name"' EXIT
+
+    ip netns add "$name-br"
+    ip netns add "$name-pc"
+    ip -n "$name-br" link set lo up
+    ip -n "$name-pc" link set lo up
+    quiet_ipv6 "$name-br"
+    quiet_ipv6 "$name-pc"
+    ip -n "$name-br" link add br0 type bridge stp_state 0 forward_delay 0
+    ip -n "$name-br" link set br0 up
+
+    ip -n "$name-br" link add pc type veth peer name eth0 netns "$name-pc"
+    ip -n "$name-br" link set pc master br0 up
+    ip -n "$name-pc" addr add "$SUBNET.1/$PREFIX" dev eth0
+    ip -n "$name-pc" link set eth0 up
+
+    i=1
+    while [ "$i" -le "$count" ]; do
+        if [ $# -gt 0 ]; then
+            mac=$1
+            shift
+        else
+            mac=$(printf '02:00:0a:e7:00:%02x' $((10 + i)))
+        fi
+        ns="$name-t$i"
+        ip netns add "$ns"
+        ip -n "$ns" link set lo up
+        quiet_ipv6 "$ns"
+        ip -n "$name-br" link add "t$i" type veth peer name eth0 netns "$ns"
+        ip -n "$name-br" link set "t$i" master br0 up
+        ip -n "$ns" link set eth0 address "$mac"
+        ip -n "$ns" addr add "$SUBNET.$((10 + i))/$PREFIX" dev eth0
+        ip -n "$ns" link set eth0 up
+        i=$((i + 1))
+    done
+    trap - EXIT
+}
+
+[ $# -ge 2 ] || usage
+command=$1
+name=$2
+shift 2
+check_name "$name"
+require_root
+
+case "$command" in
+up)
+    [ $# -ge 1 ] || usage
+    up "$name" "$@"
+    ;;
+down)
+    down "$name"
+    ;;
+exec)
+    [ $# -ge 2 ] || usage
+    node=$1
+    shift
+    [ -e "/run/netns/$name-$node" ] || die "no node '$node' in lab '$name'"
+    exec ip netns exec "$name-$node" "$@"
+    ;;
+addr)
+    [ $# -eq 1 ] || usage
+    node_address "$name" "$1"
+    ;;
+*)
+    usage
+    ;;
+esac
