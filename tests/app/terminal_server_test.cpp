@@ -2,6 +2,7 @@
 
 #include "app/bit_buttons.h"
 #include "app/status_panels.h"
+#include "server/connection_list.h"
 #include "server/terminal_server.h"
 
 #include <QCheckBox>
@@ -194,7 +195,6 @@ TEST_F(ServerTest, SocketErrorClosesTheConnectionQuietly)
     TerminalServer &server = start();
     auto client = connectFrom("127.0.0.5");
     ASSERT_TRUE(waitForRows(1));
-    client->socket().setSocketOption(QAbstractSocket::LingerOption, 0);
     client->socket().abort(); // a reset rather than an orderly close
     ASSERT_TRUE(waitUntil([&] { return server.connections().isEmpty(); }));
     EXPECT_TRUE(prompts.shown.isEmpty());
