@@ -8,14 +8,16 @@ struct Folders
 {
     QString program; // ends in '/'
     QString temp;    // ends in '/'; private to the user (mode 0700)
+    QString error;   // why the program folder could not be had; empty when fine
     QString settingsFile() const { return program + QStringLiteral("varnelo.ini"); }
 
-    // The program folder is dirOption when given (created when missing), else
-    // the executable's folder. The temporary folder is $XDG_RUNTIME_DIR/varnelo/
-    // when that exists, else /tmp/varnelo-<uid>/, created with mode 0700; a path
-    // that exists but is not a private directory of ours is refused and the
-    // program folder is used instead. Nothing on failure to create the program
-    // folder: error() then says why.
+    // The program folder is dirOption when given (made absolute, created when
+    // missing), else the executable's folder. The temporary folder is
+    // $XDG_RUNTIME_DIR/varnelo/ when that variable names a directory, else
+    // /tmp/varnelo-<uid>/, created with mode 0700; a path that exists but is a
+    // symlink, not a directory, not owned by this user or open to group or
+    // others is refused and the program folder is used instead. When the
+    // program folder cannot be created, program and temp are empty and error
+    // says why.
     static Folders make(const QString &dirOption);
-    QString error;
 };

@@ -31,6 +31,14 @@ public:
                                             const QString &caption = {}) = 0;
 };
 
+// The open-file filter in Qt's notation. The program's filters are written in
+// the Windows form, description and patterns alternating after '|'
+// ("Texto (*.txt)|*.txt|Todos (*.*)|*.*"); each pair becomes the description
+// without its own parenthesised part followed by the patterns, space
+// separated ("Texto (*.txt);;Todos (*.*)"). A filter with no '|' is taken to
+// be Qt's notation already and passes through.
+[[nodiscard]] QString QtFileFilter(const QString &filter);
+
 // The product's dialogs, parented to the given window.
 class QtPrompts final : public Prompts
 {

@@ -1,0 +1,75 @@
+#include "platform/folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString withSlash(QString path)
+{
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path;
+}
+
+// Creates path as a 0700 directory, or accepts it when it already is one that
+// only this user can reach. Files such as the ARP listing are written there
+// and read back, so a folder another user could plant or swap files in is
+// never used. lstat, not stat: a symlink is refused even when it points at a
+// good directory, since its target could be changed underneath us.
+bool privateDirectory(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info
+    {
+    };
+    if (::lstat(native.constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+QString privateTempFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(QStringLiteral("varnelo"));
+    return QStringLiteral("/tmp/varnelo-%1").arg(::geteuid());
+}
+
+} // namespace
+
+Folders Folders::make(const QString &dirOption)
+{
+    Folders folders;
+    if (dirOption.isEmpty()) {
+        folders.program = withSlash(QCoreApplication::applicationDirPath());
+    } else {
+        const QString dir = QDir::cleanPath(QDir::current().absoluteFilePath(dirOption));
+        if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir()) {
+            folders.error = QStringLiteral("%1 is not a folder").arg(dir);
+            return folders;
+        }
+        errno = 0;
+        if (!QDir().mkpath(dir)) {
+            folders.error = QStringLiteral("cannot create the folder %1").arg(dir);
+            if (errno != 0)
+                folders.error +=
+                    QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            return folders;
+        }
+        folders.program = withSlash(dir);
+    }
+    const QString temp = privateTempFolder();
+    // Refused: the program folder is the technician's own choice and holds
+    // the settings already, so it is no less private than anything else left.
+    folders.temp = privateDirectory(temp) ? withSlash(temp) : folders.program;
+    return folders;
+}

@@ -1,0 +1,148 @@
+#include "greeting_server.h"
+#include "harness/loopback_client.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kTimeoutMs = 15000;
+
+struct Outcome
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the simulator program while this test's event loop keeps serving it.
+class TermsimProcessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    QString serverArg() const { return QStringLiteral("127.0.0.1:%1").arg(server.port()); }
+
+    QString writeScript(const QByteArray &text)
+    {
+        const QString path = dir.filePath(QStringLiteral("script.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
+    Outcome run(const QStringList &args, const QByteArray &input = {})
+    {
+        QProcess process;
+        process.start(QStringLiteral(VARNELO_BINARY_DIR "/tools/termsim/varnelo-termsim"), args);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return process.state() == QProcess::Running ||
+                       process.state() == QProcess::NotRunning;
+            },
+            kTimeoutMs));
+        if (!input.isEmpty()) {
+            process.write(input);
+            process.closeWriteChannel();
+        }
+        const bool ended =
+            waitUntil([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs);
+        if (!ended) {
+            process.kill();
+            waitUntil([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs);
+            ADD_FAILURE() << "the simulator did not end";
+        }
+        Outcome o;
+        o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        o.out = process.readAllStandardOutput();
+        o.err = process.readAllStandardError();
+        return o;
+    }
+
+    GreetingServer server;
+    QTemporaryDir dir;
+};
+
+TEST_F(TermsimProcessTest, ScriptFileDrivesTwoTerminals)
+{
+    const QString script = writeScript("terminal all\n"
+                                       "expect AABBCCDDEEFF\n"
+                                       "terminal 2\n"
+                                       "key f1\n"
+                                       "dump\n"
+                                       "quit\n");
+    const Outcome o =
+        run({"--server", serverArg(), "--source", "127.0.0.5,127.0.1.5", "--script", script});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains("|127.0.1.5       |\n|AABBCCDDEEFF    |\n")) << o.out.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return server.receivedFromAll() == "\x81"; }, kTimeoutMs));
+    for (const auto &peer : server.peers())
+        EXPECT_EQ(peer.received, peer.address == "127.0.1.5" ? "\x81" : "")
+            << peer.address.toStdString();
+}
+
+TEST_F(TermsimProcessTest, ExpectTimeOutEndsWithStatusOne)
+{
+    const QString script = writeScript("expect 127.0.0.5\nexpect NEVER 300\nquit\n");
+    const Outcome o = run({"--server", serverArg(), "--script", script});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("line 2: expect \"NEVER\" not seen within 300 ms"))
+        << o.err.toStdString();
+}
+
+TEST_F(TermsimProcessTest, BadScriptIsRefusedBeforeAnyTerminalConnects)
+{
+    const QString script = writeScript("expect 127.0.0.5\nsend ok\nkey warp\nquit\n");
+    const Outcome o = run({"--server", serverArg(), "--script", script});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.err.contains("line 3: unknown key \"warp\"")) << o.err.toStdString();
+    EXPECT_TRUE(server.peers().isEmpty());
+}
+
+TEST_F(TermsimProcessTest, ScriptFromStandardInputInProtocolMode)
+{
+    GreetingServer framed({}, true);
+    ASSERT_TRUE(framed.listen());
+    const Outcome o = run({"--server", QStringLiteral("127.0.0.1:%1").arg(framed.port()),
+                           "--protocol", "--size", "8x20", "--script", "-"},
+                          "expect 127.0.0.5\nsend <2>P<5><3>\ndump\nquit\n");
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains("+--------------------+\n|127.0.0.5           |\n"))
+        << o.out.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return framed.receivedFromAll() == "\x02P\x05\x03"; }, kTimeoutMs));
+}
+
+TEST_F(TermsimProcessTest, LogFolderKeepsEveryReceivedByte)
+{
+    const QString logs = dir.filePath(QStringLiteral("logs"));
+    const Outcome o = run({"--server", serverArg(), "--log-dir", logs, "--script", "-"},
+                          "expect AABBCCDDEEFF\nquit\n");
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    QFile log(logs + QStringLiteral("/terminal-1-127.0.0.5.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), "\x1b[H\x1b[J127.0.0.5\r\nAABBCCDDEEFF");
+}
+
+TEST_F(TermsimProcessTest, RefusesAnAddressOutsideLoopback)
+{
+    const Outcome o = run({"--server", "192.0.2.1:1001", "--script", "-"}, "quit\n");
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.err.contains("outside 127.0.0.0/8")) << o.err.toStdString();
+}
+
+TEST_F(TermsimProcessTest, HelpDescribesTheScriptLanguage)
+{
+    const Outcome o = run({"--help"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(o.out.contains("Usage: varnelo-termsim --server HOST:PORT"));
+    EXPECT_TRUE(o.out.contains("Script language"));
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// varnelo-termsim: simulated terminals for training, demos and end-to-end tests.
+
+#include "line_reader.h"
+#include "script_runner.h"
+#include "sim_options.h"
+#include "sim_terminal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kExitCannotStart = 3;
+
+void say(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("varnelo-termsim"));
+
+    const SimOptions options = SimOptions::parse(QCoreApplication::arguments());
+    if (options.showHelp) {
+        std::fputs(qPrintable(SimOptions::helpText()), stdout);
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        say(QStringLiteral("varnelo-termsim: ") + options.error);
+        say(QStringLiteral("Try varnelo-termsim --help."));
+        return ScriptRunner::kExitScriptError;
+    }
+
+    QByteArray scriptText;
+    if (!options.script.isEmpty() && options.script != QLatin1String("-")) {
+        QFile file(options.script);
+        if (!file.open(QIODevice::ReadOnly)) {
+            say(QStringLiteral("varnelo-termsim: cannot read %1: %2")
+                    .arg(options.script, file.errorString()));
+            return ScriptRunner::kExitScriptError;
+        }
+        scriptText = file.readAll();
+    }
+    if (!options.logDir.isEmpty() && !QDir().mkpath(options.logDir)) {
+        say(QStringLiteral("varnelo-termsim: cannot create the folder %1").arg(options.logDir));
+        return kExitCannotStart;
+    }
+
+    if (!options.recordDir.isEmpty() && !QDir().mkpath(options.recordDir)) {
+        say(QStringLiteral("varnelo-termsim: cannot create the folder %1").arg(options.recordDir));
+        return kExitCannotStart;
+    }
+
+    QList<SimTerminal *> terminals;
+    for (int i = 0; i < options.sources.size(); ++i) {
+        SimTerminalSettings s;
+        s.number = i + 1;
+        s.source = options.sources.at(i);
+        s.server = options.server;
+        s.port = options.port;
+        s.rows = options.rows;
+        s.columns = options.columns;
+        s.protocol = options.protocol;
+        s.reconnectDelayMs = options.reconnectDelayMs;
+        s.logDir = options.logDir;
+        s.recordDir = options.recordDir;
+        s.configPassword = options.configPassword;
+        auto *t = new SimTerminal(s, &app);
+        QObject::connect(t, &SimTerminal::connected, t,
+                         [t] { say(t->name() + QStringLiteral(": connected")); });
+        QObject::connect(t, &SimTerminal::disconnected, t,
+                         [t] { say(t->name() + QStringLiteral(": disconnected")); });
+        QObject::connect(t, &SimTerminal::problem, t, &say);
+        if (options.configPort) {
+            QString error;
+            if (!t->enableConfigPort(23, &error)) {
+                say(t->name() + QStringLiteral(": ") + error);
+                return kExitCannotStart;
+            }
+        }
+        terminals.append(t);
+    }
+
+    QFile out;
+    QFile err;
+    if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly)) {
+        return kExitCannotStart;
+    }
+    ScriptRunner runner(terminals, &out, &err);
+    QObject::connect(&runner, &ScriptRunner::finished, &app,
+                     [](int code) { QCoreApplication::exit(code); });
+
+    // A script file is checked whole before any terminal connects, so a typo
+    // never leaves a half-run demo behind.
+    if (!options.script.isEmpty() && options.script != QLatin1String("-")) {
+        if (!runner.load(scriptText))
+            return ScriptRunner::kExitScriptError;
+        runner.endInput();
+    }
+
+    for (SimTerminal *t : std::as_const(terminals)) {
+        QString error;
+        if (!t->start(&error)) {
+            say(error);
+            return kExitCannotStart;
+        }
+    }
+
+    LineReader stdinReader(STDIN_FILENO);
+    if (options.script == QLatin1String("-")) {
+        QObject::connect(&stdinReader, &LineReader::line, &runner, &ScriptRunner::addLine);
+        QObject::connect(&stdinReader, &LineReader::finished, &runner, &ScriptRunner::endInput);
+        stdinReader.start();
+    }
+    return app.exec();
+}

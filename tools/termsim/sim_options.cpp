@@ -1,0 +1,239 @@
+#include "sim_options.h"
+
+#include "platform/cp1252.h"
+#include "script.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+constexpr int kMaxTerminals = 200;
+
+bool isLoopback(const QHostAddress &address)
+{
+    return address.isInSubnet(QHostAddress(QStringLiteral("127.0.0.0")), 8);
+}
+
+// An IPv4 address written as four numbers, or "localhost".
+std::optional<QHostAddress> ipv4(const QString &text)
+{
+    if (text.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return QHostAddress(QHostAddress::LocalHost);
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return std::nullopt;
+    for (const QString &p : parts) {
+        bool ok = false;
+        const int v = p.toInt(&ok);
+        if (!ok || v < 0 || v > 255 || p.isEmpty() || p.size() > 3)
+            return std::nullopt;
+    }
+    QHostAddress address(text);
+    if (address.protocol() != QAbstractSocket::IPv4Protocol)
+        return std::nullopt;
+    return address;
+}
+
+QList<QCommandLineOption> options()
+{
+    return {
+        {QStringLiteral("server"), QStringLiteral("Server to connect to (required)."),
+         QStringLiteral("HOST:PORT")},
+        {QStringLiteral("count"),
+         QStringLiteral("Number of terminals (default 1, or one per --source address)."),
+         QStringLiteral("N")},
+        {QStringLiteral("source"),
+         QStringLiteral("Source address of each terminal, comma separated (default 127.0.0.5, "
+                        "127.0.0.6, ...)."),
+         QStringLiteral("ADDR[,ADDR...]")},
+        {QStringLiteral("size"), QStringLiteral("Display size, 4x16 (default) or 8x20."),
+         QStringLiteral("ROWSxCOLS")},
+        {QStringLiteral("protocol"),
+         QStringLiteral("Protocol mode: the display obeys STX letter data ETX frames.")},
+        {QStringLiteral("script"),
+         QStringLiteral("Run the script in FILE, or from standard input for -."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("log-dir"),
+         QStringLiteral("Append every byte each terminal receives to DIR/terminal-N-ADDR.log "
+                        "(created when missing)."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("config-port"),
+         QStringLiteral("Listen on port 23 of each terminal's address for the configuration "
+                        "protocol and the set-up menu (port 23 needs root).")},
+        {QStringLiteral("record-dir"),
+         QStringLiteral("Keep each terminal's configuration record in DIR/config-ADDR.rec (made "
+                        "from the default configuration when missing) and the last logo it was "
+                        "sent in DIR/logo-ADDR.bin; without it both live in memory."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("config-password"),
+         QStringLiteral("Configuration password (six characters) of a record made anew "
+                        "(default 123456); a record file keeps its own."),
+         QStringLiteral("TEXT")},
+        {QStringLiteral("reconnect-delay"),
+         QStringLiteral("Pause before connecting again after the server closed the connection "
+                        "or refused it (default 3000)."),
+         QStringLiteral("MS")},
+        {QStringLiteral("allow-network"),
+         QStringLiteral("Accept server and source addresses outside 127.0.0.0/8 (for network "
+                        "namespaces made for the purpose).")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")},
+    };
+}
+
+} // namespace
+
+SimOptions SimOptions::parse(const QStringList &arguments)
+{
+    SimOptions o;
+    QCommandLineParser parser;
+    parser.addOptions(options());
+    if (!parser.parse(arguments)) {
+        o.error = parser.errorText();
+        return o;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        o.showHelp = true;
+        return o;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        o.error = QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
+        return o;
+    }
+    o.allowNetwork = parser.isSet(QStringLiteral("allow-network"));
+    o.protocol = parser.isSet(QStringLiteral("protocol"));
+    o.configPort = parser.isSet(QStringLiteral("config-port"));
+    o.script = parser.value(QStringLiteral("script"));
+    o.logDir = parser.value(QStringLiteral("log-dir"));
+    const auto fail = [&o](const QString &message) {
+        o.error = message;
+        return o;
+    };
+
+    if (!parser.isSet(QStringLiteral("server")))
+        return fail(QStringLiteral("--server HOST:PORT is required"));
+    const QString server = parser.value(QStringLiteral("server"));
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    bool portOk = false;
+    const int port = colon > 0 ? server.mid(colon + 1).toInt(&portOk) : 0;
+    const auto host = colon > 0 ? ipv4(server.left(colon)) : std::nullopt;
+    if (!host || !portOk || port < 1 || port > 65535)
+        return fail(
+            QStringLiteral("--server needs an IPv4 address and a port, such as 127.0.0.1:1001, "
+                           "not \"%1\"")
+                .arg(server));
+    o.server = *host;
+    o.port = quint16(port);
+
+    int count = 0;
+    if (parser.isSet(QStringLiteral("count"))) {
+        bool ok = false;
+        count = parser.value(QStringLiteral("count")).toInt(&ok);
+        if (!ok || count < 1 || count > kMaxTerminals)
+            return fail(QStringLiteral("--count must be from 1 to %1").arg(kMaxTerminals));
+    }
+    if (parser.isSet(QStringLiteral("source"))) {
+        for (const QString &text : parser.value(QStringLiteral("source")).split(QLatin1Char(','))) {
+            const auto address = ipv4(text.trimmed());
+            if (!address)
+                return fail(QStringLiteral("--source: \"%1\" is not an IPv4 address").arg(text));
+            if (o.sources.contains(*address))
+                return fail(QStringLiteral("--source: %1 is given twice").arg(address->toString()));
+            o.sources.append(*address);
+        }
+        if (o.sources.size() > kMaxTerminals)
+            return fail(QStringLiteral("--source: at most %1 addresses").arg(kMaxTerminals));
+        if (count != 0 && count != o.sources.size())
+            return fail(QStringLiteral("--count %1 does not match the %2 --source addresses")
+                            .arg(count)
+                            .arg(o.sources.size()));
+    } else {
+        const quint32 first = QHostAddress(QStringLiteral("127.0.0.5")).toIPv4Address();
+        for (int i = 0; i < std::max(count, 1); ++i)
+            o.sources.append(QHostAddress(first + quint32(i)));
+    }
+
+    if (!o.allowNetwork) {
+        if (!isLoopback(o.server))
+            return fail(QStringLiteral("refusing server address %1 outside 127.0.0.0/8; give "
+                                       "--allow-network to reach it")
+                            .arg(o.server.toString()));
+        for (const QHostAddress &a : std::as_const(o.sources)) {
+            if (!isLoopback(a))
+                return fail(QStringLiteral("refusing source address %1 outside 127.0.0.0/8; give "
+                                           "--allow-network to use it")
+                                .arg(a.toString()));
+        }
+    }
+
+    if (parser.isSet(QStringLiteral("size"))) {
+        const QString size = parser.value(QStringLiteral("size")).toLower();
+        if (size == QLatin1String("4x16")) {
+            o.rows = 4;
+            o.columns = 16;
+        } else if (size == QLatin1String("8x20")) {
+            o.rows = 8;
+            o.columns = 20;
+        } else {
+            return fail(QStringLiteral("--size must be 4x16 or 8x20"));
+        }
+    }
+    if (parser.isSet(QStringLiteral("reconnect-delay"))) {
+        bool ok = false;
+        o.reconnectDelayMs = parser.value(QStringLiteral("reconnect-delay")).toInt(&ok);
+        if (!ok || o.reconnectDelayMs < 0 || o.reconnectDelayMs > kMaxScriptMs)
+            return fail(
+                QStringLiteral("--reconnect-delay must be from 0 to %1 ms").arg(kMaxScriptMs));
+    }
+    o.recordDir = parser.value(QStringLiteral("record-dir"));
+    if (parser.isSet(QStringLiteral("record-dir")) && o.recordDir.isEmpty())
+        return fail(QStringLiteral("--record-dir needs a folder"));
+    if (parser.isSet(QStringLiteral("config-password"))) {
+        o.configPassword = Cp1252::fromUnicode(parser.value(QStringLiteral("config-password")));
+        if (o.configPassword.size() != 6)
+            return fail(QStringLiteral("--config-password must be six characters"));
+    }
+    if (parser.isSet(QStringLiteral("script")) && o.script.isEmpty())
+        return fail(QStringLiteral("--script needs a file name or -"));
+    if (parser.isSet(QStringLiteral("log-dir")) && o.logDir.isEmpty())
+        return fail(QStringLiteral("--log-dir needs a folder"));
+    return o;
+}
+
+QString SimOptions::helpText()
+{
+    QString text = QStringLiteral(
+        "Usage: varnelo-termsim --server HOST:PORT [options]\n"
+        "\n"
+        "Plays one or more terminals: each connects to the server from its own address,\n"
+        "shows what it receives on a simulated display, records every byte, sends keys\n"
+        "and text from a script, and connects again after a pause when the server drops\n"
+        "it. Without --script the terminals run until the program is stopped.\n"
+        "\n"
+        "Options:\n");
+    for (const QCommandLineOption &option : options()) {
+        QStringList names;
+        for (const QString &n : option.names())
+            names.append((n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n);
+        QString left = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            left += QLatin1Char(' ') + option.valueName();
+        text += QStringLiteral("  %1\n      %2\n").arg(left, option.description());
+    }
+    text += QStringLiteral(
+        "\n"
+        "Addresses: the server and every source address must lie in 127.0.0.0/8 unless\n"
+        "--allow-network is given; a terminal's source address must exist on this host\n"
+        "(every 127.x.y.z does on Linux).\n"
+        "\n");
+    text += scriptLanguageHelp();
+    text += QStringLiteral(
+        "\n"
+        "Exit status: 0 after quit or when stopped, 1 when an expect timed out,\n"
+        "2 for a bad command line or script, 3 when a log file or the configuration\n"
+        "port cannot be opened.\n"
+        "\n"
+        "Example:\n"
+        "  printf 'expect 127.0.0.5\\nkey f1\\ndump\\nquit\\n' |\n"
+        "      varnelo-termsim --server 127.0.0.1:1001 --script -\n");
+    return text;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The simulator's command line: which server to reach, how many terminals from
+// which addresses, their display size and mode, the script, logs and the
+// configuration port. Addresses outside 127.0.0.0/8 are refused unless
+// --allow-network is given, so a slip of the keyboard cannot aim a test run at
+// a real network.
+
+#include "config_record_store.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct SimOptions
+{
+    QHostAddress server;
+    quint16 port = 0;
+    QList<QHostAddress> sources;
+    int rows = 4;
+    int columns = 16;
+    bool protocol = false;
+    QString script; // file name, "-" for standard input, empty for none
+    QString logDir;
+    bool configPort = false;
+    QString recordDir; // configuration record files; empty keeps them in memory
+    QByteArray configPassword = ConfigRecordStore::kDefaultPassword;
+    int reconnectDelayMs = 3000;
+    bool allowNetwork = false;
+
+    bool showHelp = false;
+    QString error; // set when the arguments cannot be used
+
+    static SimOptions parse(const QStringList &arguments);
+    static QString helpText();
+};
