@@ -10,15 +10,20 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTimer>
 
 namespace {
 
-// A port nobody listens on right now, between low and high.
-quint16 freePort(quint16 low = 20000, quint16 high = 60000)
+// A port nobody listens on right now, between low and high; tried from a random
+// start so that tests running side by side do not pick the same one.
+quint16 freePort(int low = 20000, int high = 60000)
 {
-    for (quint16 port = low; port < high; port += 7) {
+    const int span = high - low;
+    const int start = QRandomGenerator::global()->bounded(span);
+    for (int i = 0; i < span; i += 7) {
+        const auto port = static_cast<quint16>(low + (start + i) % span);
         QTcpServer probe;
         if (probe.listen(QHostAddress::AnyIPv4, port))
             return port;
