@@ -16,6 +16,7 @@
 #include "platform/pump.h"
 #include "server/status_grid_delegate.h"
 #include "server/terminal_server.h"
+#include "tcpconfig/tfm_tcpconfig.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,7 +61,19 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
 
     connectHandlers();
+    registerBuiltInTools();
     FormCreate();
+}
+
+void TfmVarnelo::registerBuiltInTools()
+{
+    // The configuration window is released when closed and made anew at its
+    // next use; its record lives on in m_configSession.
+    setToolFactory(ToolWindows::Tool::TcpConfig, [this](const ToolRequest &) {
+        auto *window = new TfmTCPConfig(m_platform, m_configSession, &m_settings);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
 }
 
 TfmVarnelo::~TfmVarnelo()

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "server/log_file.h"
 #include "server/session_state.h"
+#include "tcpconfig/config_session.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -95,9 +96,12 @@ private:
     void endApplication();
     ToolRequest toolRequest() const;
     void openTool(ToolWindows::Tool tool, const ToolRequest &request);
+    void registerBuiltInTools();
 
     Platform m_platform;
     SessionState m_session;
+    // The configuration window's record and flags outlive the window itself.
+    ConfigSession m_configSession;
     IniProfile m_settings;
     ArpMacTable m_arp;
     LogFile m_log;

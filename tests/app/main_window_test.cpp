@@ -322,3 +322,23 @@ TEST_F(MainWindowTest, TermConfigOpensWithThePcsAddressesWhenNoTerminalIsSelecte
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TcpConfigOpensTheConfigurationWindowAndMakesItAnewAfterClosing)
+{
+    TfmVarnelo &w = open();
+    named<QAction>("TCPConfig1")->trigger();
+    QPointer<QWidget> first = w.toolWindows().existing(ToolWindows::Tool::TcpConfig);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Norvask - Configuração Terminal 2G "));
+    named<QAction>("TCPConfig1")->trigger();
+    EXPECT_EQ(w.toolWindows().existing(ToolWindows::Tool::TcpConfig), first.data());
+
+    first->close();
+    ASSERT_TRUE(waitUntil([&] { return first.isNull(); }));
+    named<QAction>("TCPConfig1")->trigger();
+    EXPECT_NE(w.toolWindows().existing(ToolWindows::Tool::TcpConfig), nullptr);
+}
+
+} // namespace
