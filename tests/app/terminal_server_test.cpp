@@ -403,3 +403,26 @@ TEST_F(ServerTest, ResetGridRebuildsRowsWithCountsFromZero)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ServerTest, ConectaAutoOnABusyPortReportsOnceAndTriesAgainAtTheNextActivation)
+{
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::AnyIPv4, port));
+    writeSettings("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n");
+    TfmVarnelo &w = open();
+    w.show();
+    ASSERT_TRUE(waitUntil([&] { return !prompts.shown.isEmpty(); }));
+    waitUntil([] { return false; }, 100); // any further activation would show another
+    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.at(0).text, TerminalServer::kPortOpenFailure);
+    EXPECT_FALSE(w.server().ServerStarted());
+
+    squatter.close();
+    w.FormActivate();
+    EXPECT_TRUE(w.server().isListening());
+    EXPECT_EQ(named<QPushButton>("BtIniciar")->text(), QStringLiteral("Parar"));
+}
+
+} // namespace
