@@ -42,8 +42,7 @@ constexpr quint8 kBiometricRowUnused = 255;
 } // namespace
 
 TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
-    : QMainWindow(parent), m_platform(platform),
-      m_settings(platform.folders.settingsFile()),
+    : QMainWindow(parent), m_platform(platform), m_settings(platform.folders.settingsFile()),
       m_arp(*platform.commands, *platform.clock, VendorPrefixes(), tempFolderOf(platform.folders)),
       m_log(platform.folders.program)
 {
@@ -286,7 +285,8 @@ void TfmVarnelo::FormDestroy()
     m_session.KnownCodes.clear();
     // Failures while closing are not reported: the program is ending.
     MainSettings(m_settings)
-        .writeOnClose(m_edPortaCom->text(), m_serverPanel.VPorta->text(), m_cbProtocolo->isChecked());
+        .writeOnClose(m_edPortaCom->text(), m_serverPanel.VPorta->text(),
+                      m_cbProtocolo->isChecked());
     m_arp.deleteTempFile();
     if (m_cbCriaLog->isChecked())
         (void)m_log.append(LogLines::windowClosed(m_platform.clock->now()));
@@ -403,8 +403,7 @@ void TfmVarnelo::ConfigTerm1Click()
         return;
     }
     ToolRequest request = toolRequest();
-    request.addresses =
-        ConfigTermAddresses(m_server->grid().column(StatusGridModel::Ip),
-                            request.selectedTerminal, m_session.LocalAddresses);
+    request.addresses = ConfigTermAddresses(m_server->grid().column(StatusGridModel::Ip),
+                                            request.selectedTerminal, m_session.LocalAddresses);
     openTool(ToolWindows::Tool::ConfigTerm, request);
 }

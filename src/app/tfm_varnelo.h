@@ -36,10 +36,10 @@ public:
     // What a tool window is opened with.
     struct ToolRequest
     {
-        QString selectedTerminal;    // empty when none
-        QString selectedMac;         // column 2 of the selected terminal's row
-        QStringList localAddresses;  // the four entries
-        AddressChoice addresses;     // the configuration terminal's address list
+        QString selectedTerminal;   // empty when none
+        QString selectedMac;        // column 2 of the selected terminal's row
+        QStringList localAddresses; // the four entries
+        AddressChoice addresses;    // the configuration terminal's address list
     };
     using ToolFactory = std::function<QWidget *(const ToolRequest &)>;
 

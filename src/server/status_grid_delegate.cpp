@@ -34,8 +34,8 @@ QPixmap SelectionMarker()
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 128));
     // A right-pointing arrow head, like a row indicator.
-    painter.drawPolygon(QPolygon({QPoint(3, 1), QPoint(kMarkerWidth - 4, kMarkerHeight / 2),
-                                  QPoint(3, kMarkerHeight - 1)}));
+    painter.drawPolygon(QPolygon(
+        {QPoint(3, 1), QPoint(kMarkerWidth - 4, kMarkerHeight / 2), QPoint(3, kMarkerHeight - 1)}));
     return pixmap;
 }
 

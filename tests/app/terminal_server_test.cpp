@@ -1,7 +1,6 @@
-#include "main_window_fixture.h"
-
 #include "app/bit_buttons.h"
 #include "app/status_panels.h"
+#include "main_window_fixture.h"
 #include "server/connection_list.h"
 #include "server/terminal_server.h"
 
@@ -35,12 +34,11 @@ using Col = StatusGridModel::Column;
 
 // The ARP listing the PC would show after talking to the loopback terminals
 // (the last one is not the maker's).
-const QByteArray kArpListing =
-    "Interface: 127.0.0.1 --- 0x1\r\n"
-    "  Endere\xe7o IP           Endere\xe7o f\xedsico       Tipo\r\n"
-    "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-    "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n"
-    "  127.0.0.7             00-1a-2b-3c-4d-5e     din\xe2mico\r\n";
+const QByteArray kArpListing = "Interface: 127.0.0.1 --- 0x1\r\n"
+                               "  Endere\xe7o IP           Endere\xe7o f\xedsico       Tipo\r\n"
+                               "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
+                               "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n"
+                               "  127.0.0.7             00-1a-2b-3c-4d-5e     din\xe2mico\r\n";
 
 class ServerTest : public MainWindowTest
 {
@@ -82,8 +80,7 @@ protected:
         return named_const<QPlainTextEdit>("mmDados")->toPlainText().split(QLatin1Char('\n'));
     }
 
-    template <typename T>
-    T *named_const(const char *name) const
+    template <typename T> T *named_const(const char *name) const
     {
         return window->findChild<T *>(QString::fromLatin1(name));
     }
@@ -126,7 +123,8 @@ TEST_F(ServerTest, ProtocolGreetingClearsThenWritesTheAddress)
     named<QLineEdit>("VPorta")->setText(QString::number(port));
     named<QPushButton>("BtIniciar")->click();
     auto client = connectFrom("127.0.0.5");
-    const QByteArray expected = "\x02L\x03\x02" "D127.0.0.5\x03";
+    const QByteArray expected = "\x02L\x03\x02"
+                                "D127.0.0.5\x03";
     ASSERT_TRUE(client->waitForData(expected));
     EXPECT_EQ(client->received(), expected);
 }
@@ -296,12 +294,14 @@ TEST_F(ServerTest, UnwritableLogDoesNotStopAcceptOrStop)
     ASSERT_TRUE(client->waitForData("02A0C1D2E123"));
     ASSERT_TRUE(waitForRows(1));
     EXPECT_EQ(memo().size(), 2);
-    EXPECT_TRUE(window->statusPanels().text(2).startsWith(QStringLiteral("Falha ao gravar Log.txt")));
+    EXPECT_TRUE(
+        window->statusPanels().text(2).startsWith(QStringLiteral("Falha ao gravar Log.txt")));
 
     named<QPushButton>("BtIniciar")->click();
     EXPECT_FALSE(server.isListening());
     EXPECT_TRUE(client->waitForDisconnect());
-    EXPECT_TRUE(window->statusPanels().text(2).startsWith(QStringLiteral("Falha ao gravar Log.txt")));
+    EXPECT_TRUE(
+        window->statusPanels().text(2).startsWith(QStringLiteral("Falha ao gravar Log.txt")));
 }
 
 TEST_F(ServerTest, EnterInVPortaStartsOnlyWithFourCharacters)

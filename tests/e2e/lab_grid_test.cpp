@@ -76,8 +76,9 @@ TEST(LabGrid, TerminalsInAndAtTheStartOfTheMakersRangeAreWhiteAndYellow)
             ASSERT_TRUE(terminals.back()->start(&error)) << error.toStdString();
         }
         // One at a time, so the grid order is known.
-        ASSERT_TRUE(waitUntil([&] { return window.server().connections().size() == qsizetype(terminals.size()); },
-                              10000));
+        ASSERT_TRUE(waitUntil(
+            [&] { return window.server().connections().size() == qsizetype(terminals.size()); },
+            10000));
     }
 
     StatusGridModel &grid = window.server().grid();
@@ -86,8 +87,9 @@ TEST(LabGrid, TerminalsInAndAtTheStartOfTheMakersRangeAreWhiteAndYellow)
     EXPECT_EQ(grid.cell(0, Col::Mac), QStringLiteral("02A0C1D2E123"));
     EXPECT_EQ(grid.cell(1, Col::Ip), lab.address(QStringLiteral("t2")));
     EXPECT_EQ(grid.cell(1, Col::Mac), QStringLiteral("06C8F0000000"));
-    EXPECT_TRUE(waitUntil([&] { return terminals.at(0)->display().row(1).startsWith("02A0C1D2E123"); }))
-        << "the greeting carries the MAC";
+    EXPECT_TRUE(waitUntil([&] {
+        return terminals.at(0)->display().row(1).startsWith("02A0C1D2E123");
+    })) << "the greeting carries the MAC";
 
     auto *view = window.findChild<QTableView *>(QStringLiteral("sgStatus"));
     ASSERT_NE(view, nullptr);

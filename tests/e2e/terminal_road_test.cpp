@@ -38,9 +38,8 @@ quint16 freePort()
     return 0;
 }
 
-const QByteArray kArpListing =
-    "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-    "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n";
+const QByteArray kArpListing = "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
+                               "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n";
 
 class TerminalRoad : public ::testing::Test
 {
