@@ -52,7 +52,7 @@ void ConfigPortListener::readClient()
         if (bytes.at(0) == kFrameStart)
             m_handler = std::make_unique<FramedConfigHandler>(recordStore());
         else
-            m_handler = std::make_unique<SetupMenuHandler>();
+            m_handler = std::make_unique<SetupMenuHandler>(recordStore());
     }
     const ConfigPortHandler::Reply reply = m_handler->receive(bytes);
     if (!reply.bytes.isEmpty())
