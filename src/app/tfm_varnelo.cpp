@@ -8,6 +8,7 @@
 #include "app/status_panels.h"
 #include "app/windows_paths.h"
 #include "netconfig/local_address_slots.h"
+#include "netconfig/tfm_config_term.h"
 #include "netconfig/vendor_prefixes.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
@@ -71,6 +72,23 @@ void TfmVarnelo::registerBuiltInTools()
     setToolFactory(ToolWindows::Tool::TcpConfig, [this](const ToolRequest &) {
         auto *window = new TfmTCPConfig(m_platform, m_configSession, &m_settings);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
+
+    m_configTermState.fourthVendorPrefix = VendorPrefixes().fourth();
+    m_configTermState.gridMacFor = [this](const QString &address) {
+        const StatusGridModel &grid = m_server->grid();
+        const int row = grid.FindGridRow(address);
+        return row < 0 ? QString() : grid.cell(row, StatusGridModel::Mac);
+    };
+    setToolFactory(ToolWindows::Tool::ConfigTerm, [this](const ToolRequest &request) {
+        auto *window = new TfmConfigTerm(m_platform, m_configTermState);
+        for (const QString &address : request.addresses.items)
+            window->addAddress(address);
+        if (request.addresses.selected >= 0)
+            window->selectAddress(request.addresses.items.at(request.addresses.selected));
+        connect(window, &TfmConfigTerm::tcpConfigRequested, this, &TfmVarnelo::TCPConfig1Click);
+        connect(window, &TfmConfigTerm::udpConfigRequested, this, &TfmVarnelo::UDPConfig1Click);
         return window;
     });
 }
@@ -227,6 +245,7 @@ void TfmVarnelo::applySettings()
     const VendorPrefixes prefixes = VendorPrefixes::fromSettings(m_settings);
     m_arp.setPrefixes(prefixes);
     m_gridDelegate->setPrefixes(prefixes);
+    m_configTermState.fourthVendorPrefix = prefixes.fourth();
 }
 
 void TfmVarnelo::FormActivate()

@@ -7,6 +7,7 @@
 #include "app/server_panel.h"
 #include "app/tool_windows.h"
 #include "netconfig/arp_mac_table.h"
+#include "netconfig/config_term_state.h"
 #include "platform/ini_profile.h"
 #include "platform/platform.h"
 #include "server/log_file.h"
@@ -102,6 +103,8 @@ private:
     SessionState m_session;
     // The configuration window's record and flags outlive the window itself.
     ConfigSession m_configSession;
+    // The configuration terminal's screen likewise outlives its window.
+    ConfigTermState m_configTermState;
     IniProfile m_settings;
     ArpMacTable m_arp;
     LogFile m_log;

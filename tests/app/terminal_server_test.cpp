@@ -5,6 +5,7 @@
 #include "server/terminal_server.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -423,6 +424,36 @@ TEST_F(ServerTest, ConectaAutoOnABusyPortReportsOnceAndTriesAgainAtTheNextActiva
     w.FormActivate();
     EXPECT_TRUE(w.server().isListening());
     EXPECT_EQ(named<QPushButton>("BtIniciar")->text(), QStringLiteral("Parar"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServerTest, TermConfigListsTheGridAndChoosesTheSelectedTerminal)
+{
+    TerminalServer &server = start();
+    auto first = connectFrom("127.0.0.5");
+    ASSERT_TRUE(waitForRows(1));
+    auto second = connectFrom("127.0.0.7");
+    ASSERT_TRUE(waitForRows(2));
+    server.sgStatusSelectCell(1);
+
+    named<QAction>("ConfigTerm1")->trigger();
+    QWidget *tool = window->toolWindows().existing(ToolWindows::Tool::ConfigTerm);
+    ASSERT_NE(tool, nullptr);
+    auto *list = findNamed<QComboBox>(tool, QStringLiteral("edEndIP"));
+    ASSERT_NE(list, nullptr);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->itemText(i));
+    EXPECT_EQ(items, QStringList({"127.0.0.5", "127.0.0.7"}));
+    EXPECT_EQ(list->currentText(), QStringLiteral("127.0.0.7"));
+
+    // Asked again, the window is only brought to the front.
+    named<QAction>("ConfigTerm1")->trigger();
+    EXPECT_EQ(window->toolWindows().existing(ToolWindows::Tool::ConfigTerm), tool);
+    EXPECT_EQ(list->count(), 2);
 }
 
 } // namespace
