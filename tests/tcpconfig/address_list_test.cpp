@@ -10,14 +10,6 @@
 
 namespace {
 
-QStringList itemsOf(QComboBox *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->itemText(i);
-    return items;
-}
-
 // count addresses 10.0.<third>.1, 10.0.<third>.2, ...
 QStringList addresses(int third, int count)
 {

@@ -22,6 +22,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// A list's items, in order.
+inline QStringList itemsOf(QComboBox *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
 class ConfigWindowTest : public ::testing::Test
 {
 protected:

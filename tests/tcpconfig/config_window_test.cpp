@@ -5,18 +5,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-namespace {
-
-QStringList itemsOf(QComboBox *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->itemText(i);
-    return items;
-}
-
-} // namespace
-
 TEST_F(ConfigWindowTest, OpensDisconnectedWithOnlyDefaultEnabled)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Norvask - Configuração Terminal 2G "));
