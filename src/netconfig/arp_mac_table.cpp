@@ -65,7 +65,8 @@ void ArpMacTable::makeListing(const QString &path)
         waitSince(start);
         return;
     }
-    if (m_commands.runHidden(QStringLiteral("cmd /k ") + quoted(QStringLiteral("arp -a > ") + path)))
+    if (m_commands.runHidden(QStringLiteral("cmd /k ") +
+                             quoted(QStringLiteral("arp -a > ") + path)))
         return;
     if (QFile::exists(path))
         return;
