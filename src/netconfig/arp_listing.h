@@ -11,12 +11,7 @@
 
 struct ArpListingLine
 {
-    enum class Kind
-    {
-        Skip,
-        End,
-        Entry
-    };
+    enum class Kind { Skip, End, Entry };
     Kind kind = Kind::Skip;
     QString ip;  // trimmed address column
     QString mac; // upper case, '-' removed
