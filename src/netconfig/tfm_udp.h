@@ -3,6 +3,7 @@
 // addressing and finder behaviour; owns the UDP and TCP sockets, the ping
 // object and the ARP table window made with it.
 
+#include "netconfig/tfm_arp.h"
 #include "netconfig/udp_widgets.h"
 #include "netconfig/udp_window_state.h"
 #include "netconfig/vendor_prefixes.h"
@@ -17,7 +18,6 @@
 #include <memory>
 
 class TerminalFinder;
-class TfmARP;
 class UdpAddressing;
 class WindowPing;
 struct PickedArpLine;
