@@ -23,7 +23,8 @@ TEST_F(MainWindowTest, UdpConfigOpensTheUdpWindowForThePc)
     InstallUdpTool(*window, state);
 
     named<QAction>("UDPConfig1")->trigger();
-    auto *udp = qobject_cast<TfmUDP *>(window->toolWindows().existing(ToolWindows::Tool::UdpConfig));
+    auto *udp =
+        qobject_cast<TfmUDP *>(window->toolWindows().existing(ToolWindows::Tool::UdpConfig));
     ASSERT_NE(udp, nullptr);
     EXPECT_TRUE(udp->isVisible());
     EXPECT_NE(udp->arpWindow(), nullptr) << "made with it, hidden";

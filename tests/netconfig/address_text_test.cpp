@@ -28,16 +28,17 @@ TEST_P(IpDotShapeTable, CountsDotsAndMarksBrokenShapes)
     EXPECT_EQ(hasAddressShape(QString::fromLatin1(GetParam().text)), GetParam().shape == 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, IpDotShapeTable,
-    ::testing::Values(ShapeCase{"address", "192.168.0.5", 3},
-                      ShapeCase{"octetValuesNotChecked", "300.1.1.1", 3},
-                      ShapeCase{"trailingDot", "192.168.0.5.", 94},
-                      ShapeCase{"doubleDot", "192.168..5", 5},
-                      ShapeCase{"doubleDotAndTrailing", "192..168.", 95},
-                      ShapeCase{"prefixOnly", "192.168.0.", 93}, ShapeCase{"twoDots", "10.0.1", 2},
-                      ShapeCase{"empty", "", 0}, ShapeCase{"noDots", "abc", 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, IpDotShapeTable,
+                         ::testing::Values(ShapeCase{"address", "192.168.0.5", 3},
+                                           ShapeCase{"octetValuesNotChecked", "300.1.1.1", 3},
+                                           ShapeCase{"trailingDot", "192.168.0.5.", 94},
+                                           ShapeCase{"doubleDot", "192.168..5", 5},
+                                           ShapeCase{"doubleDotAndTrailing", "192..168.", 95},
+                                           ShapeCase{"prefixOnly", "192.168.0.", 93},
+                                           ShapeCase{"twoDots", "10.0.1", 2},
+                                           ShapeCase{"empty", "", 0},
+                                           ShapeCase{"noDots", "abc", 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct PairCase
 {

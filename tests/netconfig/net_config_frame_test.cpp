@@ -8,8 +8,8 @@ namespace {
 
 NetConfigFields example()
 {
-    return {"A1B2C3000001", "192.168.0.50", "1001", "192.168.0.10", "1001",
-            "255.255.255.0", "0.0.0.0", "Oficina", "s3nh@"};
+    return {"A1B2C3000001",  "192.168.0.50", "1001",    "192.168.0.10", "1001",
+            "255.255.255.0", "0.0.0.0",      "Oficina", "s3nh@"};
 }
 
 TEST(NetConfigFrame, UnicastFormCarriesSevenFields)

@@ -40,7 +40,10 @@ public:
 class FinderTest : public UdpWindowTest
 {
 protected:
-    bool finished() { return memo() == "Finalizado!" && w<QToolButton>("sbFind")->isVisibleTo(m_window); }
+    bool finished()
+    {
+        return memo() == "Finalizado!" && w<QToolButton>("sbFind")->isVisibleTo(m_window);
+    }
     QStringList swept()
     {
         QStringList addresses;

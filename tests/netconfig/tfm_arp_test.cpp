@@ -22,7 +22,10 @@ class ArpWindowTest : public UdpWindowTest
 protected:
     QTextEdit *richEdit(TfmARP *arp) { return findNamed<QTextEdit>(arp, "RichEdit1"); }
     QTextBlock block(TfmARP *arp, int n) { return richEdit(arp)->document()->findBlockByNumber(n); }
-    QColor colourOf(const QTextBlock &b) { return b.begin().fragment().charFormat().foreground().color(); }
+    QColor colourOf(const QTextBlock &b)
+    {
+        return b.begin().fragment().charFormat().foreground().color();
+    }
     // Clicks the middle of a line of the listing.
     void clickLine(TfmARP *arp, int n)
     {
@@ -42,10 +45,10 @@ TEST_F(ArpWindowTest, ListsTheTableWithTheMakersTerminalsInBlue)
     EXPECT_EQ(arp->windowTitle(), "Quorvel Tecnologia");
     arp->FormActivate();
     const QStringList lines = richEdit(arp)->toPlainText().split('\n');
-    EXPECT_EQ(lines, (QStringList{"Interface:", "192.168.0.10", "10.0.0.5", "",
-                                  "      IP                  MAC",
-                                  "  192.168.0.1         001A2B3C4D5E",
-                                  "  192.168.0.77        02B4E6123456"}));
+    EXPECT_EQ(
+        lines,
+        (QStringList{"Interface:", "192.168.0.10", "10.0.0.5", "", "      IP                  MAC",
+                     "  192.168.0.1         001A2B3C4D5E", "  192.168.0.77        02B4E6123456"}));
     EXPECT_NE(colourOf(block(arp, 5)), QColor(Qt::blue));
     EXPECT_EQ(colourOf(block(arp, 6)), QColor(Qt::blue));
 
@@ -61,7 +64,8 @@ TEST_F(ArpWindowTest, FailedListingSaysSoAndTheNextActivationRetries)
     TfmARP *arp = m_window->arpWindow();
     arp->listing().setPump([this](int ms) { m_clock.advance(ms); });
     arp->FormActivate();
-    EXPECT_TRUE(richEdit(arp)->toPlainText().endsWith(QStringLiteral("Não foi possivel criar tabela!")));
+    EXPECT_TRUE(
+        richEdit(arp)->toPlainText().endsWith(QStringLiteral("Não foi possivel criar tabela!")));
     m_runner.startFails = false;
     m_runner.arpListing = kListing;
     arp->FormActivate();

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QNetworkDatagram>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTcpServer>
@@ -13,7 +14,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QNetworkDatagram>
 #include <QUdpSocket>
 
 namespace {
@@ -24,7 +24,8 @@ class FrameReceiver
 public:
     explicit FrameReceiver(const QString &address)
     {
-        EXPECT_TRUE(m_udp.bind(QHostAddress(address), kNetConfigPort)) << m_udp.errorString().toStdString();
+        EXPECT_TRUE(m_udp.bind(QHostAddress(address), kNetConfigPort))
+            << m_udp.errorString().toStdString();
     }
     QList<QByteArray> frames()
     {
@@ -113,13 +114,14 @@ TEST_F(UdpWindowTest, IpMacSendsTheFrameAndTheSeriesConfirmsIt)
     EXPECT_EQ(w<QTimer>("Timer1")->interval(), UdpWindowState::kAfterSendIntervalMs);
     EXPECT_TRUE(seriesRunning());
 
-    ASSERT_TRUE(waitUntil([&] { return memo().contains("Recebido:"); }, 15000)) << memo().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return memo().contains("Recebido:"); }, 15000))
+        << memo().toStdString();
     const QStringList lines = memo().split('\n');
     EXPECT_EQ(lines.first(), "PING:127.0.0.50 bytes=64 TTL=128 Timeout=4000 Tempo<1");
     EXPECT_EQ(lines.mid(6, 3), (QStringList{"Disparando:6", "Falha:0", "Recebido:6"}));
     // Every echo answered at once: the terminal never rebooted.
-    EXPECT_TRUE(memo().endsWith(
-        QStringLiteral("AVISO:\nProcesso pode não ter sido realizado.\nVeifique parâmetro Monitor")));
+    EXPECT_TRUE(memo().endsWith(QStringLiteral(
+        "AVISO:\nProcesso pode não ter sido realizado.\nVeifique parâmetro Monitor")));
     EXPECT_FALSE(seriesRunning());
     EXPECT_FALSE(m_state.ConfigJustSent);
     EXPECT_EQ(m_state.PingInterval, UdpWindowState::kIdleIntervalMs);
@@ -180,8 +182,9 @@ TEST_F(UdpWindowTest, OtherNetworkWithoutGatewayWarnsInsteadOfPinging)
 
     w<QPushButton>("btIP_MAC")->click();
     ASSERT_TRUE(waitUntil([&] { return !receiver.frames().isEmpty(); })) << "the frame still goes";
-    EXPECT_EQ(memo(), QStringLiteral("VERIFIQUE:\nIP Local e IP Remoto não estão na mesma família.\n"
-                                     "Configuração enviada pode não funcionar!"));
+    EXPECT_EQ(memo(),
+              QStringLiteral("VERIFIQUE:\nIP Local e IP Remoto não estão na mesma família.\n"
+                             "Configuração enviada pode não funcionar!"));
     EXPECT_FALSE(seriesRunning());
 
     w<QPushButton>("btTCP")->click();
@@ -202,13 +205,17 @@ TEST_F(UdpWindowTest, TcpSendsOverAConnectionThenCloses)
     ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
     QTcpSocket *peer = server.nextPendingConnection();
     QByteArray got;
-    ASSERT_TRUE(waitUntil([&] {
-        got += peer->readAll();
-        return peer->state() != QAbstractSocket::ConnectedState;
-    }, 5000)) << "the window closes the connection after the send";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            got += peer->readAll();
+            return peer->state() != QAbstractSocket::ConnectedState;
+        },
+        5000))
+        << "the window closes the connection after the send";
     got += peer->readAll();
-    EXPECT_EQ(got, QByteArray("\x82"
-                              "02B4E6123456;127.0.0.70;1001;127.0.0.10;1001;255.255.255.0;0.0.0.0\x83"));
+    EXPECT_EQ(got,
+              QByteArray("\x82"
+                         "02B4E6123456;127.0.0.70;1001;127.0.0.10;1001;255.255.255.0;0.0.0.0\x83"));
     EXPECT_TRUE(waitUntil([&] { return seriesRunning(); }));
 }
 

@@ -11,8 +11,15 @@ namespace {
 // A terminal of the built-in ranges on the host's network, no gateway.
 NetConfigFields good()
 {
-    return {"02B4E6123456", "192.168.0.50", "1001", "192.168.0.10", "1001",
-            "255.255.255.0", "0.0.0.0", "", ""};
+    return {"02B4E6123456",
+            "192.168.0.50",
+            "1001",
+            "192.168.0.10",
+            "1001",
+            "255.255.255.0",
+            "0.0.0.0",
+            "",
+            ""};
 }
 
 struct FieldCase
@@ -44,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, ValidateUdpFieldsTable,
     ::testing::Values(
         FieldCase{"allGood", [](NetConfigFields &) {}, ""},
-        FieldCase{"wifiFieldsMayStayEmpty", [](NetConfigFields &f) { f.ssid = f.password = ""; }, ""},
+        FieldCase{"wifiFieldsMayStayEmpty", [](NetConfigFields &f) { f.ssid = f.password = ""; },
+                  ""},
         FieldCase{"prefixInTheMiddle", [](NetConfigFields &f) { f.mac = "0102B4E61234"; }, ""},
         FieldCase{"nineDigitPrefix", [](NetConfigFields &f) { f.mac = "02A0C1D2E123"; }, ""},
         FieldCase{"emptyMac", [](NetConfigFields &f) { f.mac.clear(); }, kAllFields},
@@ -111,10 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.0.0.0"},
         FamilyCase{"noGatewayOtherNetwork", "10.0.0.50", "192.168.0.10", "0.0.0.0",
                    "IP Local e IP Remoto não estão na mesma família.", "0.0.0.0"},
-        FamilyCase{"gatewayOnHostsNetworkIsDropped", "192.168.0.50", "192.168.0.10",
-                   "192.168.0.1", "", "0.0.0.0"},
-        FamilyCase{"routedThroughGateway", "10.0.0.50", "192.168.0.10", "10.0.0.1", "",
-                   "10.0.0.1"},
+        FamilyCase{"gatewayOnHostsNetworkIsDropped", "192.168.0.50", "192.168.0.10", "192.168.0.1",
+                   "", "0.0.0.0"},
+        FamilyCase{"routedThroughGateway", "10.0.0.50", "192.168.0.10", "10.0.0.1", "", "10.0.0.1"},
         FamilyCase{"gatewayOffTerminalsNetwork", "10.0.0.50", "192.168.0.10", "172.16.0.1",
                    "IP Local e Gateway não estão na mesma família.", "172.16.0.1"},
         FamilyCase{"bothWarnedAndDropped", "192.168.0.50", "192.168.0.10", "172.16.0.1",

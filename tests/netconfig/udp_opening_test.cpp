@@ -39,11 +39,11 @@ TEST_P(UdpConfigTargetTable, TakesTheSelectedTerminalOrThePc)
 
 INSTANTIATE_TEST_SUITE_P(
     Selections, UdpConfigTargetTable,
-    ::testing::Values(
-        TargetCase{"knownMac", "192.168.0.50", "02B4E6123456", "192.168.0.50", "02B4E6123456"},
-        TargetCase{"macNotInRanges", "192.168.0.51", "MAC.DESC", "192.168.0.51", ""},
-        TargetCase{"arpFailed", "192.168.0.52", "FALHA.ARP", "192.168.0.52", ""},
-        TargetCase{"noSelection", "", "", "192.168.0.10", ""}),
+    ::testing::Values(TargetCase{"knownMac", "192.168.0.50", "02B4E6123456", "192.168.0.50",
+                                 "02B4E6123456"},
+                      TargetCase{"macNotInRanges", "192.168.0.51", "MAC.DESC", "192.168.0.51", ""},
+                      TargetCase{"arpFailed", "192.168.0.52", "FALHA.ARP", "192.168.0.52", ""},
+                      TargetCase{"noSelection", "", "", "192.168.0.10", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PlanUdpOpening, TerminalOnThePcsNetworkKeepsItsAddress)
@@ -77,13 +77,13 @@ TEST(PlanUdpOpening, TerminalOnNoLocalNetworkLeavesTheHostEmpty)
 
 TEST(PlanUdpOpening, InstallerFolderProposesGatewayPlusEleven)
 {
-    const UdpOpening o = PlanUdpOpening({"172.16.0.9", "02B4E6"}, kLocals,
-                                        {"255.255.255.0", "192.168.0.1"}, true);
+    const UdpOpening o =
+        PlanUdpOpening({"172.16.0.9", "02B4E6"}, kLocals, {"255.255.255.0", "192.168.0.1"}, true);
     EXPECT_EQ(o.gatewayIndex, 1);
     EXPECT_EQ(o.ipLocal, "192.168.0.12");
 
-    const UdpOpening high = PlanUdpOpening({"172.16.0.9", "02B4E6"}, kLocals,
-                                           {"255.255.255.0", "192.168.0.250"}, true);
+    const UdpOpening high =
+        PlanUdpOpening({"172.16.0.9", "02B4E6"}, kLocals, {"255.255.255.0", "192.168.0.250"}, true);
     EXPECT_EQ(high.ipLocal, "192.168.0.") << "250 + 11 is past the last host";
 }
 

@@ -39,10 +39,13 @@ protected:
     }
     ~UdpWindowTest() override { delete m_window.data(); }
 
-    // Builds the window on the given echo (the fake by default).
-    TfmUDP *open(const QString &ip, const QString &mac, IcmpEcho *icmp = nullptr)
+    // Builds the window on the given echo and runner (the fakes by default).
+    TfmUDP *open(const QString &ip, const QString &mac, IcmpEcho *icmp = nullptr,
+                 CommandRunner *commands = nullptr)
     {
-        Platform p{&m_prompts, icmp ? icmp : &m_icmp, &m_runner, &m_host, &m_clock, {}};
+        Platform p{
+            &m_prompts, icmp ? icmp : &m_icmp, commands ? commands : &m_runner, &m_host, &m_clock,
+            {}};
         p.folders.temp = m_temp.path() + '/';
         p.folders.program = p.folders.temp;
         TfmUDP::Setup setup{p, VendorPrefixes(), m_host.addresses, false, {}, {}};
@@ -52,8 +55,7 @@ protected:
         return m_window;
     }
 
-    template <typename T>
-    T *w(const char *name)
+    template <typename T> T *w(const char *name)
     {
         return findNamed<T>(m_window.data(), QString::fromLatin1(name));
     }

@@ -8,8 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
-#include <QTest>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -41,9 +41,9 @@ protected:
     QByteArray frame(const QString &mac, const QString &ip, quint16 port,
                      const QString &mask = "255.255.255.0")
     {
-        return NetConfigFrame({mac, ip, "1001", "127.0.0.1", QString::number(port), mask,
-                               "0.0.0.0", "", ""},
-                              NetConfigForm::Unicast);
+        return NetConfigFrame(
+            {mac, ip, "1001", "127.0.0.1", QString::number(port), mask, "0.0.0.0", "", ""},
+            NetConfigForm::Unicast);
     }
     void sendUdp(const QByteArray &bytes, const QString &to = "127.44.0.5")
     {
@@ -99,7 +99,8 @@ TEST_F(NetConfigListenerTest, OtherFramesChangeNothing)
     sendUdp(frame("02B4E6000045", "127.44.0.8", m_second.serverPort()));
     sendUdp(frame(kMac, "127.44.0.8", m_second.serverPort(), "255.0.255.0"));
     sendUdp(frame(kMac, "10.231.0.8", m_second.serverPort()));
-    sendUdp("\x82" "02B4E6000044;127.44.0.8\x83");
+    sendUdp("\x82"
+            "02B4E6000044;127.44.0.8\x83");
     EXPECT_EQ(secondServerPeer(kRebootMs * 3), "");
     EXPECT_FALSE(m_listener->isRebooting());
     EXPECT_TRUE(m_terminal->isConnected());

@@ -86,7 +86,8 @@ bool NetConfigListener::listen(QString *error)
         stopListening();
         return false;
     };
-    if (!m_udp.bind(own, kNetConfigPort))
+    // Shared, so that the broadcast socket below can take the same port.
+    if (!m_udp.bind(own, kNetConfigPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         return fail(QStringLiteral("UDP"), m_udp.errorString());
     if (!m_tcp.listen(own, kNetConfigPort))
         return fail(QStringLiteral("TCP"), m_tcp.errorString());
@@ -188,10 +189,11 @@ bool NetConfigListener::changeInterface(const NetConfigFields &f)
     const QString dev = m_interface;
     const QString cidr =
         QStringLiteral("%1/%2").arg(f.ipLocal).arg(prefixLength(QHostAddress(f.mask)));
-    bool ok = runIp({QStringLiteral("addr"), QStringLiteral("flush"), QStringLiteral("dev"), dev}) &&
-              runIp({QStringLiteral("addr"), QStringLiteral("add"), cidr, QStringLiteral("dev"), dev}) &&
-              runIp({QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("dev"), dev,
-                     QStringLiteral("up")});
+    bool ok =
+        runIp({QStringLiteral("addr"), QStringLiteral("flush"), QStringLiteral("dev"), dev}) &&
+        runIp({QStringLiteral("addr"), QStringLiteral("add"), cidr, QStringLiteral("dev"), dev}) &&
+        runIp({QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("dev"), dev,
+               QStringLiteral("up")});
     if (ok && f.gateway != QLatin1String("0.0.0.0") && ipv4(f.gateway))
         ok = runIp({QStringLiteral("route"), QStringLiteral("replace"), QStringLiteral("default"),
                     QStringLiteral("via"), f.gateway, QStringLiteral("dev"), dev});

@@ -19,10 +19,10 @@ class SimTerminal;
 
 struct NetConfigOptions
 {
-    QString mac;                  // 12 upper-case hex digits
-    int rebootMs = 3000;          // how long the terminal is away
+    QString mac;                   // 12 upper-case hex digits
+    int rebootMs = 3000;           // how long the terminal is away
     bool applyToInterface = false; // change the interface that holds the address (root, lab)
-    bool allowNetwork = false;    // new addresses outside 127.0.0.0/8 are taken
+    bool allowNetwork = false;     // new addresses outside 127.0.0.0/8 are taken
 };
 
 class NetConfigListener : public QObject
