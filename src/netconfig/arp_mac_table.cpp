@@ -66,7 +66,8 @@ void ArpMacTable::makeListing(const QString &path)
         waitSince(start);
         return;
     }
-    if (m_commands.runHidden(QStringLiteral("cmd /k ") + quoted(QStringLiteral("arp -a > ") + path)))
+    if (m_commands.runHidden(QStringLiteral("cmd /k ") +
+                             quoted(QStringLiteral("arp -a > ") + path)))
         return;
     if (QFile::exists(path))
         return;
@@ -81,8 +82,7 @@ void ArpMacTable::waitSince(qint64 startTick)
     // waited also counts, so a clock that stands still cannot hold the window.
     qint64 waited = 0;
     for (;;) {
-        const qint64 remaining =
-            kListingWaitMs - std::max(m_clock.tickMs() - startTick, waited);
+        const qint64 remaining = kListingWaitMs - std::max(m_clock.tickMs() - startTick, waited);
         if (remaining <= 0)
             return;
         m_pump(static_cast<int>(remaining));
