@@ -139,8 +139,13 @@ TEST_F(FinderTest, SeriesAfterASweepKeepsItsOwnTimeout)
     open("127.0.0.90", "02B4E6123456");
     m_icmp.setAnswered("127.0.0.90", 1);
     w<QToolButton>("sbFind")->click();
+    QPointer<ThrdFindTerm> sweep = m_window->finder().thread();
     w<PingPanel>("pnPing")->clicked(); // both at once: their echoes take turns
-    ASSERT_TRUE(waitUntil([&] { return finished(); }, 30000));
+    // The series writes the same memo, so the sweep's end shows as its thread ending.
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return sweep.isNull();
+    }, 30000));
     ASSERT_TRUE(waitUntil([&] { return !seriesRunning(); }, 15000));
     int seriesEchoes = 0;
     for (const EchoRequest &r : m_icmp.requests()) {

@@ -18,15 +18,18 @@ namespace {
 constexpr int kRebootMs = 300;
 const QString kMac = QStringLiteral("02B4E6000044");
 
+// Each test has an address of its own: tests run in parallel processes and
+// port 4444 is shared for broadcasts.
 class NetConfigListenerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void start(const QString &own)
     {
+        m_own = own;
         ASSERT_TRUE(m_first.listen(QHostAddress("127.0.0.1"), 0));
         ASSERT_TRUE(m_second.listen(QHostAddress("127.0.0.1"), 0));
         SimTerminalSettings s;
-        s.source = QHostAddress("127.44.0.5");
+        s.source = QHostAddress(own);
         s.port = m_first.serverPort();
         s.reconnectDelayMs = 100;
         m_terminal = std::make_unique<SimTerminal>(s);
@@ -45,10 +48,10 @@ protected:
             {mac, ip, "1001", "127.0.0.1", QString::number(port), mask, "0.0.0.0", "", ""},
             NetConfigForm::Unicast);
     }
-    void sendUdp(const QByteArray &bytes, const QString &to = "127.44.0.5")
+    void sendUdp(const QByteArray &bytes)
     {
         QUdpSocket udp;
-        udp.writeDatagram(bytes, QHostAddress(to), kNetConfigPort);
+        udp.writeDatagram(bytes, QHostAddress(m_own), kNetConfigPort);
         udp.waitForBytesWritten(1000);
     }
     // The address the terminal's next connection to the second server comes from.
@@ -59,6 +62,7 @@ protected:
         return m_second.nextPendingConnection()->peerAddress().toString();
     }
 
+    QString m_own;
     QTcpServer m_first;
     QTcpServer m_second;
     std::unique_ptr<SimTerminal> m_terminal;
@@ -67,37 +71,40 @@ protected:
 
 TEST_F(NetConfigListenerTest, OwnFrameMovesTheTerminalAfterAReboot)
 {
+    ASSERT_NO_FATAL_FAILURE(start("127.44.1.5"));
     QElapsedTimer clock;
     clock.start();
-    sendUdp(frame(kMac, "127.44.0.6", m_second.serverPort()));
+    sendUdp(frame(kMac, "127.44.1.6", m_second.serverPort()));
     ASSERT_TRUE(waitUntil([&] { return m_listener->isRebooting(); }));
     EXPECT_FALSE(m_terminal->isConnected()) << "away while it restarts";
-    EXPECT_EQ(secondServerPeer(), "127.44.0.6");
+    EXPECT_EQ(secondServerPeer(), "127.44.1.6");
     EXPECT_GE(clock.elapsed(), kRebootMs);
 
     // It now listens on its new address only.
     QTcpSocket probe;
-    probe.connectToHost(QHostAddress("127.44.0.6"), kNetConfigPort);
+    probe.connectToHost(QHostAddress("127.44.1.6"), kNetConfigPort);
     EXPECT_TRUE(probe.waitForConnected(2000));
 }
 
 TEST_F(NetConfigListenerTest, FrameOverTcpIsTakenToo)
 {
+    ASSERT_NO_FATAL_FAILURE(start("127.44.2.5"));
     QTcpSocket tcp;
-    tcp.connectToHost(QHostAddress("127.44.0.5"), kNetConfigPort);
+    tcp.connectToHost(QHostAddress(m_own), kNetConfigPort);
     ASSERT_TRUE(tcp.waitForConnected(2000));
-    const QByteArray bytes = frame(kMac, "127.44.0.7", m_second.serverPort());
+    const QByteArray bytes = frame(kMac, "127.44.2.7", m_second.serverPort());
     tcp.write(bytes.left(10));
     tcp.flush();
     QTest::qWait(50);
     tcp.write(bytes.mid(10));
-    EXPECT_EQ(secondServerPeer(), "127.44.0.7");
+    EXPECT_EQ(secondServerPeer(), "127.44.2.7");
 }
 
 TEST_F(NetConfigListenerTest, OtherFramesChangeNothing)
 {
-    sendUdp(frame("02B4E6000045", "127.44.0.8", m_second.serverPort()));
-    sendUdp(frame(kMac, "127.44.0.8", m_second.serverPort(), "255.0.255.0"));
+    ASSERT_NO_FATAL_FAILURE(start("127.44.3.5"));
+    sendUdp(frame("02B4E6000045", "127.44.3.8", m_second.serverPort()));
+    sendUdp(frame(kMac, "127.44.3.8", m_second.serverPort(), "255.0.255.0"));
     sendUdp(frame(kMac, "10.231.0.8", m_second.serverPort()));
     sendUdp("\x82"
             "02B4E6000044;127.44.0.8\x83");

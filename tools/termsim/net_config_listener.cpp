@@ -54,6 +54,7 @@ NetConfigListener::NetConfigListener(SimTerminal &terminal, NetConfigOptions opt
 {
     m_options.mac = normalMac(m_options.mac);
     m_rebootTimer.setSingleShot(true);
+    m_rebootTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_rebootTimer, &QTimer::timeout, this, &NetConfigListener::finishReboot);
     connect(&m_udp, &QUdpSocket::readyRead, this, [this] { readUdp(&m_udp); });
     connect(&m_broadcast, &QUdpSocket::readyRead, this, [this] { readUdp(&m_broadcast); });
@@ -118,7 +119,8 @@ void NetConfigListener::stopListening()
 
 void NetConfigListener::readUdp(QUdpSocket *socket)
 {
-    while (socket->hasPendingDatagrams())
+    // A frame taken closes the socket for the reboot.
+    while (socket->state() == QAbstractSocket::BoundState && socket->hasPendingDatagrams())
         handleFrame(socket->receiveDatagram().data());
 }
 
