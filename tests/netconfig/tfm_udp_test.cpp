@@ -19,6 +19,8 @@
 namespace {
 
 // Frames arriving on port 4444 of a loopback address.
+// Every test binds port 4444 on an address no other test uses, since ctest
+// runs the tests in parallel.
 class FrameReceiver
 {
 public:
@@ -83,9 +85,9 @@ TEST_F(UdpWindowTest, KeyFiltersDiscardOtherCharacters)
 
 TEST_F(UdpWindowTest, BadFieldsAreReportedInTheMemoAndNothingIsSent)
 {
-    open("127.0.0.50", "02B4E6123456");
-    FrameReceiver receiver("127.0.0.50");
-    setFields("127.0.0.50", "", "0.0.0.0");
+    open("127.0.0.49", "02B4E6123456");
+    FrameReceiver receiver("127.0.0.49");
+    setFields("127.0.0.49", "", "0.0.0.0");
     w<QPushButton>("btIP_MAC")->click();
     EXPECT_EQ(memo(), QStringLiteral("AVISO\nVerifique endereço IP Remoto."));
     w<QLineEdit>("edMAC")->setText("0011223344");
