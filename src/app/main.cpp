@@ -3,6 +3,8 @@
 
 #include "app/command_line.h"
 #include "app/tfm_varnelo.h"
+#include "peripherals/tfm_biometrico.h"
+#include "peripherals/tfm_finger.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/icmp_echo.h"
@@ -46,8 +48,14 @@ int main(int argc, char **argv)
     SystemClock clock;
     Platform platform{&prompts, &icmp, &commands, &host, &clock, folders};
 
+    // The main window first, then the fingerprint and biometric windows, which
+    // stay hidden until a test shows them; the program ends with the main window.
     TfmVarnelo window(platform);
     prompts.setParent(&window);
+    TfmFinger finger;
+    TfmBiometrico biometrico;
+    QObject::connect(&window, &TfmVarnelo::applicationEndRequested, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
     window.show();
     return QApplication::exec();
 }

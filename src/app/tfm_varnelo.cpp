@@ -1,11 +1,397 @@
 #include "app/tfm_varnelo.h"
 
+#include "app/command_mode_panel.h"
+#include "app/log_panel.h"
+#include "app/main_server_view.h"
+#include "app/main_settings.h"
+#include "app/serial_panel.h"
+#include "app/status_panels.h"
+#include "app/windows_paths.h"
+#include "netconfig/local_address_slots.h"
+#include "netconfig/vendor_prefixes.h"
+#include "platform/clock.h"
+#include "platform/command_runner.h"
+#include "platform/local_addresses.h"
+#include "platform/prompts.h"
+#include "platform/pump.h"
+#include "server/status_grid_delegate.h"
+#include "server/terminal_server.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+const QString TfmVarnelo::kPelmoraFile = QStringLiteral("C:\\Pelmora\\Tolvex.ini");
+
+namespace {
+constexpr int kInitialHeight = 480;
+constexpr int kSerialTestIntervalMs = 1000;
+constexpr quint8 kBiometricRowUnused = 255;
+} // namespace
+
 TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
-    : QMainWindow(parent), m_platform(platform)
+    : QMainWindow(parent), m_platform(platform),
+      m_settings(platform.folders.settingsFile()),
+      m_arp(*platform.commands, *platform.clock, VendorPrefixes(), tempFolderOf(platform.folders)),
+      m_log(platform.folders.program)
 {
     setObjectName(QStringLiteral("fmVarnelo"));
     setWindowTitle(QStringLiteral("Varnelo"));
-    resize(540, 420);
+    buildUi();
+
+    m_view = std::make_unique<MainServerView>(MainServerView::Widgets{
+        this, m_serverPanel.mmDados, m_status, m_serverPanel.BtIniciar, m_serverPanel.VPorta,
+        m_cbCriaLog, m_cbProtocolo, m_menu.Parar1, nullptr});
+    m_server = std::make_unique<TerminalServer>(TerminalServer::Parts{
+        *m_view, m_arp, m_log, *m_tmStatus, *m_platform.prompts, *m_platform.clock});
+    m_serverPanel.sgStatus->setModel(&m_server->grid());
+    m_gridDelegate = new StatusGridDelegate(VendorPrefixes(), m_serverPanel.sgStatus);
+    m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
+
+    connectHandlers();
+    FormCreate();
 }
 
-TfmVarnelo::~TfmVarnelo() = default;
+TfmVarnelo::~TfmVarnelo()
+{
+    FormDestroy();
+}
+
+void TfmVarnelo::buildUi()
+{
+    m_menu = MainMenu::build(this);
+    setMenuBar(m_menu.bar);
+    m_status = new StatusPanels(this);
+    setStatusBar(m_status->bar());
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnPrincipal"));
+    auto *left = new QWidget(central);
+    left->setObjectName(QStringLiteral("pnEsquerdo"));
+    left->setFixedWidth(kNarrowWidth - 20);
+    m_serverPanel = ServerPanel::build(left);
+    m_cbCriaLog = LogPanel::build(central).cbCriaLog;
+    m_cbProtocolo = CommandModePanel::build(central).cbProtocolo;
+    m_edPortaCom = SerialPanel::build(central).edPortaCom;
+
+    auto *options = new QHBoxLayout;
+    options->addWidget(m_cbCriaLog);
+    options->addWidget(m_cbProtocolo);
+    options->addStretch();
+    options->addWidget(new QLabel(QStringLiteral("COM"), central));
+    options->addWidget(m_edPortaCom);
+
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(m_serverPanel.widget, 1);
+    leftLayout->addLayout(options);
+
+    auto *layout = new QHBoxLayout(central);
+    layout->addWidget(left);
+    layout->addStretch();
+    setCentralWidget(central);
+
+    m_tmStatus = new QTimer(this);
+    m_tmStatus->setObjectName(QStringLiteral("tmStatus"));
+    m_tmPeriferico = new QTimer(this);
+    m_tmPeriferico->setObjectName(QStringLiteral("tmPeriferico"));
+    m_tmTesteSerial = new QTimer(this);
+    m_tmTesteSerial->setObjectName(QStringLiteral("tmTesteSerial"));
+    m_tmTesteSerial->setInterval(kSerialTestIntervalMs);
+}
+
+void TfmVarnelo::connectHandlers()
+{
+    TerminalServer *server = m_server.get();
+    const ServerPanel &p = m_serverPanel;
+    connect(p.BtIniciar, &QPushButton::clicked, server, [server] { server->BtIniciarClick(); });
+    connect(p.BtSair, &QPushButton::clicked, this, &TfmVarnelo::BtSairClick);
+    connect(p.VPorta, &QLineEdit::returnPressed, server,
+            [server] { server->VPortaKeyPress(QLatin1Char('\r')); });
+    connect(p.sgStatus, &QTableView::pressed, server,
+            [server](const QModelIndex &index) { server->sgStatusSelectCell(index.row()); });
+    connect(p.sgStatus->selectionModel(), &QItemSelectionModel::currentChanged, server,
+            [server](const QModelIndex &current) {
+                if (current.isValid())
+                    server->sgStatusSelectCell(current.row());
+            });
+    connect(p.sgStatus, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_serverPanel.PopupMenu4->popup(m_serverPanel.sgStatus->viewport()->mapToGlobal(pos));
+    });
+    connect(p.Disconect1, &QAction::triggered, server, [server] { server->Disconect1Click(); });
+    connect(p.ResetTimeout1, &QAction::triggered, server,
+            [server] { server->ResetTimeout1Click(); });
+    connect(p.ResetGrid1, &QAction::triggered, server, [server] { server->ResetGrid1Click(); });
+    // The pop-up's "Status Ativo" is the menu item's click.
+    connect(p.StatusAtivo1, &QAction::triggered, this, [this] { m_menu.Parar1->trigger(); });
+
+    const MainMenu &m = m_menu;
+    connect(m.Diretrio1, &QAction::triggered, this, &TfmVarnelo::Diretrio1Click);
+    connect(m.GerenciadorDispositivo1, &QAction::triggered, this,
+            &TfmVarnelo::GerenciadorDispositivo1Click);
+    connect(m.Pelmora1, &QAction::triggered, this, &TfmVarnelo::Pelmora1Click);
+    connect(m.Sair1, &QAction::triggered, this, &TfmVarnelo::Sair1Click);
+    connect(m.UDPConfig1, &QAction::triggered, this, &TfmVarnelo::UDPConfig1Click);
+    connect(m.TCPConfig1, &QAction::triggered, this, &TfmVarnelo::TCPConfig1Click);
+    connect(m.ConfigTerm1, &QAction::triggered, this, &TfmVarnelo::ConfigTerm1Click);
+    connect(m.NetInfo1, &QAction::triggered, this, &TfmVarnelo::NetInfo1Click);
+    connect(m.ConectaAuto1, &QAction::triggered, this, &TfmVarnelo::ConectaAuto1Click);
+    connect(m.DesativarAutoTeste1, &QAction::triggered, this,
+            &TfmVarnelo::DesativarAutoTeste1Click);
+    connect(m.Parar1, &QAction::triggered, this, &TfmVarnelo::Parar1Click);
+}
+
+QString TfmVarnelo::tempFolderOf(const Folders &folders)
+{
+    return folders.temp.isEmpty() ? folders.program : folders.temp;
+}
+
+void TfmVarnelo::FormCreate()
+{
+    // 1-3: shared state and the Pelmora item (the ARP list and the folders
+    // were made with the window).
+    m_session.LocalAddresses = FillLocalAddresses({});
+    m_session.biometricRowStates.fill(kBiometricRowUnused);
+    m_menu.Pelmora1->setVisible(QFile::exists(LocalPathOf(kPelmoraFile)));
+    m_session.KnownCodes.clear();
+
+    // 5-7: width, Windows family, grid columns.
+    resize(kNarrowWidth, kInitialHeight);
+    m_session.OsKind = m_platform.host->osKind();
+    m_arp.setOsKind(m_session.OsKind);
+    m_serverPanel.setGridColumnWidths();
+
+    // 8: the PC's addresses in status panel 1.
+    m_session.LocalAddresses = FillLocalAddresses(m_platform.host->localAddresses());
+    m_status->setText(1, JoinLocalAddresses(m_session.LocalAddresses));
+
+    // 9
+    PumpMessages();
+    m_session.PrintPortLetter = QStringLiteral("h");
+
+    // 10: first start writes the seven keys.
+    MainSettings settings(m_settings);
+    if (!settings.exists() && !settings.writeFirstStart()) {
+        m_platform.prompts->message(
+            QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
+                m_platform.folders.program,
+            QStringLiteral("Erro"), Prompts::Icon::Error);
+        return;
+    }
+
+    // 11-12
+    applySettings();
+    m_arp.ReadArpTable();
+}
+
+void TfmVarnelo::applySettings()
+{
+    const MainSettingsValues v = MainSettings(m_settings).read();
+    m_session.baudRate = v.baudRate;
+    if (QAction *speed = m_menu.speedItem(v.baudRate))
+        speed->setChecked(true);
+    m_tmStatus->setInterval(v.statusIntervalMs);
+    m_tmPeriferico->setInterval(v.peripheralIntervalMs);
+    m_menu.DesativarAutoTeste1->setChecked(v.autoTestWifi);
+    m_menu.ConectaAuto1->setChecked(v.connectAuto);
+    // As if the user had clicked the box, so whatever follows the mode follows.
+    if (m_cbProtocolo->isChecked() != v.protocol)
+        m_cbProtocolo->click();
+    m_edPortaCom->setText(v.comPort);
+    m_serverPanel.VPorta->setText(v.tcpPort);
+    m_session.retryLimit = v.retry;
+
+    const VendorPrefixes prefixes = VendorPrefixes::fromSettings(m_settings);
+    m_arp.setPrefixes(prefixes);
+    m_gridDelegate->setPrefixes(prefixes);
+}
+
+void TfmVarnelo::FormActivate()
+{
+    m_activatedOnce = true;
+    if (!m_menu.ConectaAuto1->isChecked() || m_server->ServerStarted())
+        return;
+    m_server->BtIniciarClick();
+    if (!m_server->ServerStarted())
+        m_skipNextActivation = true;
+}
+
+void TfmVarnelo::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        // Leaving the window ends the grace after a failed start: coming back
+        // is a new activation.
+        return;
+    }
+    if (m_skipNextActivation) {
+        m_skipNextActivation = false;
+        return;
+    }
+    FormActivate();
+}
+
+void TfmVarnelo::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Some desktops never make a window active by themselves; the first show
+    // counts as the first activation then.
+    if (!m_activatedOnce) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_activatedOnce && isVisible())
+                FormActivate();
+        });
+    }
+}
+
+void TfmVarnelo::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit applicationEndRequested();
+}
+
+void TfmVarnelo::FormDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_tools.destroyAll();
+    m_session.KnownCodes.clear();
+    // Failures while closing are not reported: the program is ending.
+    MainSettings(m_settings)
+        .writeOnClose(m_edPortaCom->text(), m_serverPanel.VPorta->text(), m_cbProtocolo->isChecked());
+    m_arp.deleteTempFile();
+    if (m_cbCriaLog->isChecked())
+        (void)m_log.append(LogLines::windowClosed(m_platform.clock->now()));
+    m_tmStatus->stop();
+    m_tmPeriferico->stop();
+    m_server->closeListening();
+}
+
+void TfmVarnelo::endApplication()
+{
+    emit applicationEndRequested();
+    close();
+}
+
+void TfmVarnelo::BtSairClick()
+{
+    if (m_server->isListening())
+        m_server->closeListening();
+    endApplication();
+}
+
+void TfmVarnelo::Sair1Click()
+{
+    m_tmStatus->stop();
+    m_tmPeriferico->stop();
+    m_server->closeListening();
+    endApplication();
+}
+
+void TfmVarnelo::Diretrio1Click()
+{
+    m_platform.commands->winExec(QStringLiteral("explorer.exe ") + m_platform.folders.program,
+                                 true);
+}
+
+void TfmVarnelo::GerenciadorDispositivo1Click()
+{
+    m_platform.commands->shellExecute(QStringLiteral("devmgmt.msc"), false);
+}
+
+void TfmVarnelo::Pelmora1Click()
+{
+    m_platform.commands->winExec(QStringLiteral("Notepad.exe ") + kPelmoraFile, true);
+}
+
+void TfmVarnelo::NetInfo1Click()
+{
+    m_platform.commands->winExec(QStringLiteral("cmd /k ncpa.cpl"), false);
+}
+
+void TfmVarnelo::ConectaAuto1Click()
+{
+    (void)MainSettings(m_settings).writeConnectAuto(m_menu.ConectaAuto1->isChecked());
+}
+
+void TfmVarnelo::DesativarAutoTeste1Click()
+{
+    (void)MainSettings(m_settings).writeAutoTestWifi(m_menu.DesativarAutoTeste1->isChecked());
+}
+
+void TfmVarnelo::Parar1Click()
+{
+    const bool ticked = m_menu.Parar1->isChecked();
+    if (ticked)
+        m_tmStatus->start();
+    else
+        m_tmStatus->stop();
+    m_serverPanel.StatusAtivo1->setChecked(ticked);
+}
+
+void TfmVarnelo::setErrorPanelShown(bool shown)
+{
+    resize(shown ? kWideWidth : kNarrowWidth, height());
+}
+
+void TfmVarnelo::setToolFactory(ToolWindows::Tool tool, ToolFactory factory)
+{
+    m_toolFactories.at(static_cast<size_t>(tool)) = std::move(factory);
+}
+
+TfmVarnelo::ToolRequest TfmVarnelo::toolRequest() const
+{
+    ToolRequest request;
+    StatusGridModel &grid = m_server->grid();
+    request.selectedTerminal = m_server->SelectedTerminal();
+    const int row = grid.FindGridRow(request.selectedTerminal);
+    if (!request.selectedTerminal.isEmpty() && row >= 0)
+        request.selectedMac = grid.cell(row, StatusGridModel::Mac);
+    request.localAddresses = m_session.LocalAddresses;
+    return request;
+}
+
+void TfmVarnelo::openTool(ToolWindows::Tool tool, const ToolRequest &request)
+{
+    const ToolFactory &factory = m_toolFactories.at(static_cast<size_t>(tool));
+    m_tools.show(tool, factory ? ToolWindows::Factory([&] { return factory(request); })
+                               : ToolWindows::Factory());
+}
+
+void TfmVarnelo::UDPConfig1Click()
+{
+    openTool(ToolWindows::Tool::UdpConfig, toolRequest());
+}
+
+void TfmVarnelo::TCPConfig1Click()
+{
+    openTool(ToolWindows::Tool::TcpConfig, toolRequest());
+}
+
+void TfmVarnelo::ConfigTerm1Click()
+{
+    if (m_tools.existing(ToolWindows::Tool::ConfigTerm)) {
+        m_tools.show(ToolWindows::Tool::ConfigTerm, {});
+        return;
+    }
+    ToolRequest request = toolRequest();
+    request.addresses =
+        ConfigTermAddresses(m_server->grid().column(StatusGridModel::Ip),
+                            request.selectedTerminal, m_session.LocalAddresses);
+    openTool(ToolWindows::Tool::ConfigTerm, request);
+}

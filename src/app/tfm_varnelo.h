@@ -1,18 +1,125 @@
 #pragma once
-// The main window: a composition root that builds the controls and hands them
-// to the components of the terminal server and the test console.
+// The main window: a composition root that builds the controls, the settings
+// and the terminal server, runs start-up and close, and wires the main menu.
 
+#include "app/config_term_addresses.h"
+#include "app/main_menu.h"
+#include "app/server_panel.h"
+#include "app/tool_windows.h"
+#include "netconfig/arp_mac_table.h"
+#include "platform/ini_profile.h"
 #include "platform/platform.h"
+#include "server/log_file.h"
+#include "server/session_state.h"
 
 #include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class MainServerView;
+class QCheckBox;
+class QLineEdit;
+class StatusGridDelegate;
+class StatusPanels;
+class TerminalServer;
 
 class TfmVarnelo : public QMainWindow
 {
     Q_OBJECT
 public:
+    static constexpr int kNarrowWidth = 540; // error panel out of view
+    static constexpr int kWideWidth = 725;   // error panel shown
+    static const QString kPelmoraFile;       // "C:\Pelmora\Tolvex.ini"
+
+    // What a tool window is opened with.
+    struct ToolRequest
+    {
+        QString selectedTerminal;    // empty when none
+        QString selectedMac;         // column 2 of the selected terminal's row
+        QStringList localAddresses;  // the four entries
+        AddressChoice addresses;     // the configuration terminal's address list
+    };
+    using ToolFactory = std::function<QWidget *(const ToolRequest &)>;
+
     explicit TfmVarnelo(const Platform &platform, QWidget *parent = nullptr);
     ~TfmVarnelo() override;
 
+    // How each tool window is made; a menu item whose window has no factory
+    // yet does nothing.
+    void setToolFactory(ToolWindows::Tool tool, ToolFactory factory);
+
+    void FormActivate();
+    void BtSairClick();
+    void Sair1Click();
+    void Diretrio1Click();
+    void GerenciadorDispositivo1Click();
+    void Pelmora1Click();
+    void NetInfo1Click();
+    void UDPConfig1Click();
+    void TCPConfig1Click();
+    void ConfigTerm1Click();
+    void ConectaAuto1Click();
+    void DesativarAutoTeste1Click();
+    void Parar1Click();
+    // The error panel at the right is shown by widening the window.
+    void setErrorPanelShown(bool shown);
+
+    [[nodiscard]] TerminalServer &server() { return *m_server; }
+    [[nodiscard]] SessionState &session() { return m_session; }
+    [[nodiscard]] ArpMacTable &arp() { return m_arp; }
+    [[nodiscard]] IniProfile &settingsFile() { return m_settings; }
+    [[nodiscard]] ToolWindows &toolWindows() { return m_tools; }
+    [[nodiscard]] const MainMenu &menu() const { return m_menu; }
+    [[nodiscard]] StatusPanels &statusPanels() { return *m_status; }
+    [[nodiscard]] const Platform &platform() const { return m_platform; }
+    [[nodiscard]] QString tempFolder() const { return tempFolderOf(m_platform.folders); }
+    // The platform's temporary folder, or the program folder when it has none.
+    [[nodiscard]] static QString tempFolderOf(const Folders &folders);
+
+signals:
+    // Sair, BtSair or closing the window: the application is to end.
+    void applicationEndRequested();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void buildUi();
+    void connectHandlers();
+    void FormCreate();
+    void applySettings();
+    void FormDestroy();
+    void endApplication();
+    ToolRequest toolRequest() const;
+    void openTool(ToolWindows::Tool tool, const ToolRequest &request);
+
     Platform m_platform;
+    SessionState m_session;
+    IniProfile m_settings;
+    ArpMacTable m_arp;
+    LogFile m_log;
+    ToolWindows m_tools;
+    std::array<ToolFactory, static_cast<size_t>(ToolWindows::Tool::Count)> m_toolFactories;
+
+    MainMenu m_menu;
+    ServerPanel m_serverPanel;
+    StatusPanels *m_status = nullptr;
+    QCheckBox *m_cbCriaLog = nullptr;
+    QCheckBox *m_cbProtocolo = nullptr;
+    QLineEdit *m_edPortaCom = nullptr;
+    QTimer *m_tmStatus = nullptr;
+    QTimer *m_tmPeriferico = nullptr;
+    QTimer *m_tmTesteSerial = nullptr;
+    StatusGridDelegate *m_gridDelegate = nullptr;
+    std::unique_ptr<MainServerView> m_view;
+    std::unique_ptr<TerminalServer> m_server;
+
+    bool m_activatedOnce = false;
+    // A failed automatic start shows a message; the activation that follows
+    // its closing must not try again at once.
+    bool m_skipNextActivation = false;
+    bool m_destroyed = false;
 };

@@ -1,0 +1,111 @@
+#include "server/connection_list.h"
+
+#include "platform/delphi_format.h"
+
+namespace {
+
+const QString kStampPattern = QStringLiteral("dd/mm/yy  hh:mm:ss");
+
+// Reads exactly "NN<sep>NN<sep>NN" from text at index; false when it is not there.
+bool readTriple(const QString &text, qsizetype index, QChar separator, int (&out)[3])
+{
+    if (index < 0 || index + 8 > text.size())
+        return false;
+    const QStringView part = QStringView(text).mid(index, 8);
+    for (int i = 0; i < 3; ++i) {
+        const QChar hi = part.at(i * 3);
+        const QChar lo = part.at(i * 3 + 1);
+        if (!hi.isDigit() || !lo.isDigit() || hi.unicode() > '9' || lo.unicode() > '9')
+            return false;
+        if (i < 2 && part.at(i * 3 + 2) != separator)
+            return false;
+        out[i] = (hi.unicode() - '0') * 10 + (lo.unicode() - '0');
+    }
+    return true;
+}
+
+// The connection time written in columns 25-32 (date) and 35-42 (time).
+QDateTime connectionTime(const QString &line, const QDateTime &now)
+{
+    int date[3] = {};
+    int time[3] = {};
+    if (!readTriple(line, ConnectionList::kDateColumn - 1, QLatin1Char('/'), date) ||
+        !readTriple(line, ConnectionList::kDateColumn + 9, QLatin1Char(':'), time))
+        return {};
+    const int century = now.date().year() / 100 * 100;
+    const QDate d(century + date[2], date[1], date[0]);
+    const QTime t(time[0], time[1], time[2]);
+    if (!d.isValid() || !t.isValid())
+        return {};
+    return QDateTime(d, t);
+}
+
+QString formatDuration(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString OverwriteAt(QString line, int column, const QString &text)
+{
+    const qsizetype start = column - 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype at = start + i;
+        if (at < 0)
+            continue;
+        if (at >= line.size())
+            break;
+        line[at] = text.at(i);
+    }
+    return line;
+}
+
+namespace ConnectionList {
+
+QString header()
+{
+    QString line(kBlankWidth, QLatin1Char(' '));
+    line = OverwriteAt(line, 1, QStringLiteral("Endereço IP"));
+    line = OverwriteAt(line, kDateColumn, QStringLiteral(" Conectado"));
+    line = OverwriteAt(line, kCloseColumn, QStringLiteral("      Desconectado"));
+    while (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line;
+}
+
+QString openLine(const QString &ip, const QDateTime &now)
+{
+    QString line = ip + QString(kBlankWidth, QLatin1Char(' '));
+    line = OverwriteAt(line, kDateColumn, FormatDateTime(kStampPattern, now));
+    return OverwriteAt(line, kCloseColumn, kOpenMarker);
+}
+
+int findOpenLine(const QStringList &lines, const QString &ip)
+{
+    // The address is the line's first field: "127.0.0.5" must not close the
+    // line of "127.0.0.55".
+    const QString field = ip + QLatin1Char(' ');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (!ip.isEmpty() && line.startsWith(field) && line.contains(kOpenMarker))
+            return i;
+    }
+    return -1;
+}
+
+QString closeLine(const QString &line, const QDateTime &now)
+{
+    const QDateTime connected = connectionTime(line, now);
+    if (!connected.isValid())
+        return line.trimmed() + QStringLiteral("  ERRO");
+    const QString closed = OverwriteAt(line, kCloseColumn, FormatDateTime(kStampPattern, now));
+    return closed + formatDuration(connected.secsTo(now));
+}
+
+} // namespace ConnectionList

@@ -1,0 +1,65 @@
+#include "server/status_grid_delegate.h"
+
+#include "netconfig/classify_mac.h"
+#include "server/status_grid_model.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+namespace {
+constexpr int kMarkerIndent = 4;
+constexpr int kMarkerWidth = 10;
+constexpr int kMarkerHeight = 13;
+} // namespace
+
+MacCellStyle MacCellStyleFor(int macClass)
+{
+    switch (macClass) {
+    case kMacBlank:
+        return {QColor(Qt::yellow), QColor(Qt::black), true};
+    case kMacInRange:
+        return {QColor(Qt::white), QColor(Qt::black), false};
+    default:
+        return {QColor(Qt::red), QColor(Qt::white), true};
+    }
+}
+
+QPixmap SelectionMarker()
+{
+    QPixmap pixmap(kMarkerWidth, kMarkerHeight);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 128));
+    // A right-pointing arrow head, like a row indicator.
+    painter.drawPolygon(QPolygon({QPoint(1, 1), QPoint(kMarkerWidth - 1, kMarkerHeight / 2),
+                                  QPoint(1, kMarkerHeight - 1)}));
+    return pixmap;
+}
+
+StatusGridDelegate::StatusGridDelegate(VendorPrefixes prefixes, QObject *parent)
+    : QStyledItemDelegate(parent), m_prefixes(std::move(prefixes)), m_marker(SelectionMarker())
+{
+}
+
+void StatusGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (index.column() == StatusGridModel::Mac && !text.isEmpty()) {
+        const MacCellStyle style = MacCellStyleFor(ClassifyMac(text, m_prefixes));
+        painter->save();
+        painter->fillRect(option.rect, style.background);
+        QFont font = option.font;
+        font.setBold(style.bold);
+        painter->setFont(font);
+        painter->setPen(style.text);
+        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, text);
+        painter->restore();
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+    if (index.column() == StatusGridModel::Marker && text == StatusGridModel::kMarkerText)
+        painter->drawPixmap(option.rect.left() + kMarkerIndent, option.rect.top(), m_marker);
+}

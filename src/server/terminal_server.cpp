@@ -1,0 +1,389 @@
+#include "server/terminal_server.h"
+
+#include "netconfig/arp_mac_table.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/prompts.h"
+#include "server/connection_list.h"
+#include "server/log_file.h"
+#include "server/server_view.h"
+#include "server/terminal_reader.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+const QString TerminalServer::kPortOpenFailure = QStringLiteral(
+    "Não foi possível abrir a porta Socket. Verifique se não está em uso e tente novamente!");
+const QByteArray TerminalServer::kBiometricStart =
+    QByteArray("\x1b[?24c\x1b[5i\xff\x1b[4i", 12);
+
+namespace {
+
+constexpr int kReportPanel = 2;
+constexpr qsizetype kEnterablePortLength = 4;
+
+const QString kCaptionStart = QStringLiteral("Iniciar");
+const QString kCaptionStop = QStringLiteral("Parar");
+
+// The greeting shows the terminal its own address (and MAC) on a cleared
+// display, or, in protocol mode, clears it with 'L' and writes it with 'D'.
+QByteArray vt100Greeting(const QString &ip, const QString &mac)
+{
+    return QByteArray("\x1b[H\x1b[J") + ip.toLatin1() + "\r\n" + mac.toLatin1();
+}
+
+QByteArray protocolGreeting(const QString &ip)
+{
+    return QByteArray("\x02L\x03\x02" "D") + ip.toLatin1() + '\x03';
+}
+
+// The listening port typed in VPorta, or 0 when it is not one.
+quint16 portNumber(const QString &text)
+{
+    bool ok = false;
+    const uint port = text.trimmed().toUInt(&ok);
+    return (ok && port > 0 && port <= 65535) ? static_cast<quint16>(port) : 0;
+}
+
+} // namespace
+
+TerminalServer::TerminalServer(Parts parts, QObject *parent)
+    : QObject(parent), m_view(parts.view), m_arp(parts.arp), m_log(parts.log),
+      m_tmStatus(parts.tmStatus), m_prompts(parts.prompts), m_clock(parts.clock)
+{
+    m_server.setObjectName(QStringLiteral("Servidor"));
+    connect(&m_server, &QTcpServer::newConnection, this, &TerminalServer::onNewConnection);
+}
+
+TerminalServer::~TerminalServer()
+{
+    // Closing at destruction must not run the disconnect steps against a
+    // window that is going away.
+    for (const Connection &c : std::as_const(m_connections)) {
+        c.socket->disconnect(this);
+        c.socket->abort();
+        delete c.socket;
+    }
+    m_connections.clear();
+}
+
+void TerminalServer::resetCounters()
+{
+    m_autoReset = {};
+}
+
+void TerminalServer::BtIniciarClick()
+{
+    m_view.setStatusPanel(kReportPanel, QString());
+    m_view.setStatusHint(QString());
+    resetCounters();
+    m_view.clearMemo();
+    m_grid.clearColumn(StatusGridModel::Marker);
+    m_grid.clearColumn(StatusGridModel::Ip);
+    m_grid.setRowCount(1);
+    m_arp.deleteTempFile();
+
+    if (m_started)
+        stop();
+    else
+        start();
+}
+
+void TerminalServer::stop()
+{
+    m_started = false;
+    log(LogLines::serverStopped(m_clock.now()));
+
+    const QList<QTcpSocket *> open = connections();
+    for (QTcpSocket *connection : open)
+        closeConnection(connection);
+
+    m_slots.resetConnectCounts();
+    m_grid.clearRows();
+    m_server.close();
+
+    m_view.setBitButtonsEnabled(false);
+    m_view.setStartCaption(kCaptionStart);
+    m_tmStatus.stop();
+}
+
+void TerminalServer::start()
+{
+    m_started = true;
+    m_server.close();
+    const quint16 port = portNumber(m_view.portText());
+    if (port != 0 && m_server.listen(QHostAddress::AnyIPv4, port)) {
+        m_view.setStartCaption(kCaptionStop);
+        return;
+    }
+    // A port that cannot be opened leaves the server stopped, so the next click
+    // (or the next automatic connect) tries to start again.
+    m_started = false;
+    m_view.setStartCaption(kCaptionStart);
+    m_prompts.message(kPortOpenFailure, QStringLiteral("Aviso"), Prompts::Icon::Error);
+}
+
+void TerminalServer::closeListening()
+{
+    m_server.close();
+}
+
+void TerminalServer::VPortaKeyPress(QChar key)
+{
+    if (key == QLatin1Char('\r') && m_view.portText().size() == kEnterablePortLength &&
+        !m_server.isListening())
+        BtIniciarClick();
+}
+
+void TerminalServer::onNewConnection()
+{
+    ServidorClientConnect();
+    while (m_server.hasPendingConnections()) {
+        QTcpSocket *connection = m_server.nextPendingConnection();
+        if (connection)
+            ServidorAccept(connection);
+    }
+}
+
+void TerminalServer::ServidorClientConnect()
+{
+    m_arp.ReadArpTable();
+}
+
+void TerminalServer::ServidorAccept(QTcpSocket *connection)
+{
+    // The server listens on IPv4 only; the mapped form never reaches the grid.
+    bool isIpv4 = false;
+    const quint32 ipv4 = connection->peerAddress().toIPv4Address(&isIpv4);
+    const QString address =
+        isIpv4 ? QHostAddress(ipv4).toString() : connection->peerAddress().toString();
+    connection->setParent(this);
+    m_connections.append({connection, address});
+    connect(connection, &QTcpSocket::readyRead, this, [this, connection] { onReadyRead(connection); });
+    connect(connection, &QTcpSocket::disconnected, this,
+            [this, connection] { closeConnection(connection); });
+    connect(connection, &QTcpSocket::errorOccurred, this,
+            [this, connection] { ServidorClientError(connection); });
+
+    resetCounters();
+    if (!m_started) {
+        closeConnection(connection);
+        return;
+    }
+    // A terminal that reconnects replaces its old connection.
+    for (const Connection &c : std::as_const(m_connections)) {
+        if (c.socket != connection && c.address == address) {
+            closeConnection(c.socket);
+            break;
+        }
+    }
+    if (indexOf(connection) < 0)
+        return; // closed meanwhile
+
+    log(LogLines::accepted(m_clock.now(), address, static_cast<int>(m_connections.size()) - 1));
+    if (m_view.memoEmpty())
+        m_view.addMemoLine(ConnectionList::header());
+    m_view.setBitButtonsEnabled(true);
+
+    if (m_view.protocolModeTicked())
+        connection->write(protocolGreeting(address));
+    else
+        connection->write(vt100Greeting(address, ResolveTerminalRow(address)));
+
+    if (m_view.statusActiveTicked())
+        m_tmStatus.start();
+    else
+        m_tmStatus.stop();
+
+    m_selection.dataLineIndex = -1;
+    for (int i = 0; i < m_view.memoLineCount(); ++i) {
+        if (m_view.memoLine(i).contains(address)) {
+            m_selection.dataLineIndex = i;
+            break;
+        }
+    }
+    m_view.addMemoLine(ConnectionList::openLine(address, m_clock.now()));
+
+    TerminalSlot &slot = m_slots[address];
+    slot.PingTimeout = TerminalSlot::kBaseTimeoutMs;
+    slot.FailCount = 0;
+    slot.ConnectCount += 1;
+    ResolveTerminalRow(address);
+
+    if (m_view.biometricTicked()) {
+        if (m_biometricRegistrar)
+            m_biometricRegistrar(address);
+        SendToTerminal(address, kBiometricStart);
+    }
+    emit terminalAccepted(address);
+
+    // Bytes that came with the connection are read like any others.
+    if (connection->bytesAvailable() > 0) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, guard = QPointer<QTcpSocket>(connection)] {
+                if (guard && indexOf(guard) >= 0)
+                    onReadyRead(guard);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TerminalServer::closeConnection(QTcpSocket *connection)
+{
+    const int index = indexOf(connection);
+    if (index < 0)
+        return;
+    const QString address = m_connections.at(index).address;
+    m_connections.removeAt(index);
+    connection->disconnect(this);
+    connection->abort();
+    connection->deleteLater();
+    ServidorClientDisconnect(address);
+}
+
+void TerminalServer::ServidorClientDisconnect(const QString &address)
+{
+    const QDateTime now = m_clock.now();
+    QStringList lines;
+    for (int i = 0; i < m_view.memoLineCount(); ++i)
+        lines.append(m_view.memoLine(i));
+    const int line = ConnectionList::findOpenLine(lines, address);
+    if (line >= 0)
+        m_view.replaceMemoLine(line, ConnectionList::closeLine(lines.at(line), now));
+
+    if (address == m_selection.SelectedTerminal)
+        m_selection.SelectedTerminal.clear();
+    rebuildGrid(address);
+
+    log(LogLines::disconnected(now, address));
+    emit terminalDisconnected(address);
+}
+
+void TerminalServer::ServidorClientError(QTcpSocket *connection)
+{
+    // Socket errors never reach the user: the connection is closed instead.
+    closeConnection(connection);
+}
+
+void TerminalServer::onReadyRead(QTcpSocket *connection)
+{
+    const QByteArray data = connection->readAll();
+    if (m_reader && !data.isEmpty())
+        m_reader->ServidorClientRead(*connection, addressOf(connection), data);
+}
+
+void TerminalServer::rebuildGrid(const QString &except)
+{
+    m_grid.clearRows();
+    QStringList addresses;
+    for (const Connection &c : std::as_const(m_connections))
+        addresses.append(c.address);
+    for (const QString &address : std::as_const(addresses)) {
+        if (address != except)
+            ResolveTerminalRow(address);
+    }
+}
+
+void TerminalServer::log(const QString &line)
+{
+    if (!m_view.createLogTicked())
+        return;
+    if (!m_log.append(line))
+        m_view.setStatusPanel(kReportPanel,
+                              QStringLiteral("Falha ao gravar Log.txt: ") + m_log.error());
+}
+
+int TerminalServer::indexOf(const QTcpSocket *connection) const
+{
+    for (int i = 0; i < m_connections.size(); ++i) {
+        if (m_connections.at(i).socket == connection)
+            return i;
+    }
+    return -1;
+}
+
+QList<QTcpSocket *> TerminalServer::connections() const
+{
+    QList<QTcpSocket *> sockets;
+    for (const Connection &c : m_connections)
+        sockets.append(c.socket);
+    return sockets;
+}
+
+QString TerminalServer::addressOf(const QTcpSocket *connection) const
+{
+    const int index = indexOf(connection);
+    return index < 0 ? QString() : m_connections.at(index).address;
+}
+
+int TerminalServer::FindConnection(const QString &ip) const
+{
+    if (ip.isEmpty())
+        return -1;
+    for (int i = 0; i < m_connections.size(); ++i) {
+        if (m_connections.at(i).address == ip)
+            return i;
+    }
+    return -1;
+}
+
+bool TerminalServer::SendToTerminal(const QString &ip, const QByteArray &text, bool enabled)
+{
+    if (!enabled)
+        return true;
+    const int index = FindConnection(ip);
+    if (index < 0) {
+        m_view.setStatusPanel(kReportPanel, QStringLiteral("SendText ERRO: ") + ip);
+        m_view.setStatusHint(QStringLiteral("Dados: ") + Cp1252::toUnicode(text));
+        return false;
+    }
+    m_connections.at(index).socket->write(text);
+    return true;
+}
+
+QString TerminalServer::ResolveTerminalRow(const QString &ip)
+{
+    return ::ResolveTerminalRow(ip, m_grid, m_arp, m_slots, m_selection);
+}
+
+void TerminalServer::sgStatusSelectCell(int row)
+{
+    if (row < 0 || row >= m_grid.rowCount()) {
+        m_selection.SelectedTerminal = m_grid.cell(0, StatusGridModel::Ip);
+        return;
+    }
+    const QString ip = m_grid.cell(row, StatusGridModel::Ip);
+    if (ip.isEmpty())
+        return;
+    m_grid.clearColumn(StatusGridModel::Marker);
+    m_grid.setCell(row, StatusGridModel::Marker, StatusGridModel::kMarkerText);
+    m_selection.SelectedTerminal = ip;
+}
+
+void TerminalServer::Disconect1Click()
+{
+    const int index = FindConnection(m_selection.SelectedTerminal);
+    if (index >= 0)
+        closeConnection(m_connections.at(index).socket);
+}
+
+void TerminalServer::ResetTimeout1Click()
+{
+    m_slots.resetTimeouts();
+}
+
+void TerminalServer::ResetGrid1Click()
+{
+    m_view.setStatusPanel(kReportPanel, QString());
+    m_view.setStatusHint(QString());
+    if (m_autoReset.gridResets > 2)
+        resetCounters();
+    m_arp.ReadArpTable();
+    m_slots.resetConnectCounts();
+    m_grid.clearRows();
+    m_selection.SelectedTerminal.clear();
+    rebuildGrid(QString());
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The main window's TCP server: starting and stopping it, accepting terminals
+// and greeting them, the connection list in the memo, the per-terminal slots,
+// the status grid and the selected terminal, and the one send path to a
+// terminal that the echo and every test use.
+
+#include "server/status_grid_model.h"
+#include "server/terminal_rows.h"
+#include "server/terminal_slot.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <functional>
+
+class ArpMacTable;
+class Clock;
+class LogFile;
+class Prompts;
+class QTcpSocket;
+class QTimer;
+class ServerView;
+class TerminalReader;
+
+class TerminalServer final : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString kPortOpenFailure;
+    static const QByteArray kBiometricStart;
+
+    struct Parts
+    {
+        ServerView &view;
+        ArpMacTable &arp;
+        LogFile &log;
+        QTimer &tmStatus;
+        Prompts &prompts;
+        const Clock &clock;
+    };
+
+    explicit TerminalServer(Parts parts, QObject *parent = nullptr);
+    ~TerminalServer() override;
+
+    // The message handling that receives what terminals send; with none, the
+    // bytes are read and dropped.
+    void setReader(TerminalReader *reader) { m_reader = reader; }
+    // Registers an accepted terminal with the biometric monitor when it runs.
+    void setBiometricRegistrar(std::function<void(const QString &)> registrar)
+    {
+        m_biometricRegistrar = std::move(registrar);
+    }
+
+    // BtIniciar: starts listening, or stops when started.
+    void BtIniciarClick();
+    // A key typed in VPorta: Enter with exactly four characters starts the
+    // server when it is not listening.
+    void VPortaKeyPress(QChar key);
+    // Closes the listening socket only (the "Sair" paths).
+    void closeListening();
+
+    bool SendToTerminal(const QString &ip, const QByteArray &text, bool enabled = true);
+    [[nodiscard]] int FindConnection(const QString &ip) const;
+    // Active connections in accept order, with the address each came from.
+    [[nodiscard]] QList<QTcpSocket *> connections() const;
+    [[nodiscard]] QString addressOf(const QTcpSocket *connection) const;
+    // Closes a connection and runs the disconnect steps for it.
+    void closeConnection(QTcpSocket *connection);
+
+    QString ResolveTerminalRow(const QString &ip);
+    void sgStatusSelectCell(int row);
+
+    // PopupMenu4.
+    void Disconect1Click();
+    void ResetTimeout1Click();
+    void ResetGrid1Click();
+
+    [[nodiscard]] bool ServerStarted() const { return m_started; }
+    [[nodiscard]] bool isListening() const { return m_server.isListening(); }
+    [[nodiscard]] quint16 listeningPort() const { return m_server.serverPort(); }
+    [[nodiscard]] const QString &SelectedTerminal() const { return m_selection.SelectedTerminal; }
+    void setSelectedTerminal(const QString &ip) { m_selection.SelectedTerminal = ip; }
+    [[nodiscard]] StatusGridModel &grid() { return m_grid; }
+    [[nodiscard]] TerminalSlots &terminalSlots() { return m_slots; }
+    [[nodiscard]] ArpMacTable &arp() { return m_arp; }
+
+    // The two auto-reset counters of the status poll: ticks that met a row
+    // with an unresolved MAC, and grid resets done since.
+    struct AutoReset
+    {
+        quint8 unresolvedTicks = 0;
+        quint8 gridResets = 0;
+    };
+    [[nodiscard]] AutoReset &autoReset() { return m_autoReset; }
+
+signals:
+    // After an accepted terminal has been greeted and listed.
+    void terminalAccepted(const QString &ip);
+    // After a terminal's disconnect steps have run.
+    void terminalDisconnected(const QString &ip);
+
+private:
+    struct Connection
+    {
+        QTcpSocket *socket;
+        QString address;
+    };
+
+    void onNewConnection();
+    void ServidorClientConnect();
+    void ServidorAccept(QTcpSocket *connection);
+    void ServidorClientDisconnect(const QString &address);
+    void ServidorClientError(QTcpSocket *connection);
+    void onReadyRead(QTcpSocket *connection);
+    void start();
+    void stop();
+    void resetCounters();
+    void rebuildGrid(const QString &except);
+    // Appends a Log.txt line when "Criar Log" is ticked. A failure is reported in
+    // status panel 2 and never stops the caller.
+    void log(const QString &line);
+    int indexOf(const QTcpSocket *connection) const;
+
+    ServerView &m_view;
+    ArpMacTable &m_arp;
+    LogFile &m_log;
+    QTimer &m_tmStatus;
+    Prompts &m_prompts;
+    const Clock &m_clock;
+    TerminalReader *m_reader = nullptr;
+    std::function<void(const QString &)> m_biometricRegistrar;
+
+    QTcpServer m_server;
+    QList<Connection> m_connections;
+    TerminalSlots m_slots;
+    StatusGridModel m_grid;
+    TerminalSelection m_selection;
+    AutoReset m_autoReset;
+    bool m_started = false;
+};

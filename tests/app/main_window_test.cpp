@@ -1,0 +1,324 @@
+#include "main_window_fixture.h"
+
+#include "app/status_panels.h"
+#include "platform/ini_profile.h"
+#include "server/terminal_server.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+struct MenuCase
+{
+    const char *name;
+    const char *caption;
+    QKeySequence shortcut;
+    bool checkable;
+    bool checked;
+};
+
+void PrintTo(const MenuCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MainMenuItems : public MainWindowTest, public ::testing::WithParamInterface<MenuCase>
+{
+};
+
+TEST_P(MainMenuItems, HaveTheirCaptionShortcutAndMark)
+{
+    const MenuCase &c = GetParam();
+    open();
+    QAction *action = named<QAction>(c.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(action->shortcut(), c.shortcut);
+    EXPECT_EQ(action->isCheckable(), c.checkable);
+    EXPECT_EQ(action->isChecked(), c.checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MainMenuItems,
+    ::testing::Values(
+        MenuCase{"Diretrio1", "Explorar", {}, false, false},
+        MenuCase{"GerenciadorDispositivo1", "Gerenciar", {}, false, false},
+        MenuCase{"Pelmora1", "Pelmora", {}, false, false},
+        MenuCase{"Sair1", "Sair", {}, false, false},
+        MenuCase{"UDPConfig1", "UDP Config", QKeySequence(Qt::Key_F10), false, false},
+        MenuCase{"TCPConfig1", "TCP Config", QKeySequence(Qt::Key_F11), false, false},
+        MenuCase{"ConfigTerm1", "Term Config", QKeySequence(Qt::Key_F12), false, false},
+        MenuCase{"NetInfo1", "Net Info", {}, false, false},
+        MenuCase{"Echo1", "Display Echo", QKeySequence(Qt::CTRL | Qt::Key_E), true, true},
+        MenuCase{"ConectaAuto1", "Conecta Auto", {}, true, false},
+        MenuCase{"Parar1", "Status Ativo", {}, true, true},
+        MenuCase{"NRetry", "N° Retry", {}, false, false},
+        MenuCase{"PedidoStatus1", "Pedido Status", {}, false, false},
+        MenuCase{"TestePerifrico1", "Teste Periférico", {}, false, false},
+        MenuCase{"EnviaCr1", "Envia CrLf", {}, true, true},
+        MenuCase{"EnviaESC1", "Envia ESC", {}, true, false},
+        MenuCase{"ControledeFluxo1", "Controle de Fluxo", {}, true, true},
+        MenuCase{"N115200", "115200", {}, true, false},
+        MenuCase{"N9600", "9600", {}, true, true},
+        MenuCase{"N2400", "2400", {}, true, false},
+        MenuCase{"DesativarAutoTeste1", "Auto-Teste WiFi", {}, true, false},
+        MenuCase{"Disconect1", "Reset Conexão Term", {}, false, false},
+        MenuCase{"ResetTimeout1", "Reset TM Term", {}, false, false},
+        MenuCase{"ResetGrid1", "Reset Grid", {}, false, false},
+        MenuCase{"StatusAtivo1", "Status Ativo", {}, true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, MenuBarHasTheThreeMenusInOrder)
+{
+    open();
+    auto *bar = named<QMenuBar>("MainMenu1");
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction *menu : bar->actions())
+        titles.append(menu->text());
+    EXPECT_EQ(titles, QStringList({"Arquivo", "Ferramentas", "Configuração"}));
+}
+
+TEST_F(MainWindowTest, FirstStartCreatesTheSettingsFileAndStartsStopped)
+{
+    TfmVarnelo &w = open();
+    IniProfile written(folders.settingsFile());
+    EXPECT_EQ(written.keys(QStringLiteral("Config")).size(), 7);
+    EXPECT_FALSE(written.keyExists(QStringLiteral("Config"), QStringLiteral("Status")));
+    EXPECT_EQ(w.width(), TfmVarnelo::kNarrowWidth);
+    EXPECT_EQ(named<QLineEdit>("VPorta")->text(), QStringLiteral("1001"));
+    EXPECT_EQ(named<QPushButton>("BtIniciar")->text(), QStringLiteral("Iniciar"));
+    EXPECT_FALSE(w.server().ServerStarted());
+    EXPECT_EQ(w.session().PrintPortLetter, QStringLiteral("h"));
+    EXPECT_EQ(w.session().biometricRowStates.front(), 255);
+    EXPECT_FALSE(named<QAction>("Pelmora1")->isVisible());
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    // The ARP table is read at start (through the NT command line).
+    ASSERT_EQ(runner.ran.size(), 1);
+    EXPECT_TRUE(runner.ran.at(0).commandLine.startsWith(QStringLiteral("cmd /k \"arp -a > ")));
+}
+
+TEST_F(MainWindowTest, StoredSettingsReachTheirControls)
+{
+    writeSettings("BaudRate=38400\r\nStatus=1500\r\nPeriferico=700\r\nAutoTesteWiFi=1\r\n"
+                  "ConectaAuto=1\r\nProtocolo=1\r\nPortaCOM=3\r\nPortaTCP=2345\r\nRetry=6\r\n");
+    TfmVarnelo &w = open();
+    EXPECT_TRUE(named<QAction>("N38400")->isChecked());
+    EXPECT_FALSE(named<QAction>("N9600")->isChecked());
+    EXPECT_EQ(w.session().baudRate, 38400);
+    EXPECT_EQ(named<QTimer>("tmStatus")->interval(), 1500);
+    EXPECT_EQ(named<QTimer>("tmPeriferico")->interval(), 700);
+    EXPECT_TRUE(named<QAction>("DesativarAutoTeste1")->isChecked());
+    EXPECT_TRUE(named<QAction>("ConectaAuto1")->isChecked());
+    EXPECT_TRUE(named<QCheckBox>("cbProtocolo")->isChecked());
+    EXPECT_EQ(named<QLineEdit>("edPortaCom")->text(), QStringLiteral("3"));
+    EXPECT_EQ(named<QLineEdit>("VPorta")->text(), QStringLiteral("2345"));
+    EXPECT_EQ(w.session().retryLimit, 6);
+}
+
+TEST_F(MainWindowTest, UnreadableBaudRateStillReadsTheRest)
+{
+    writeSettings("BaudRate=rapido\r\nPortaTCP=2345\r\nRetry=3\r\n");
+    TfmVarnelo &w = open();
+    EXPECT_TRUE(named<QAction>("N9600")->isChecked());
+    EXPECT_EQ(named<QLineEdit>("VPorta")->text(), QStringLiteral("2345"));
+    EXPECT_EQ(w.session().retryLimit, 3);
+}
+
+TEST_F(MainWindowTest, UnwritableSettingsFileIsReportedAndStartUpGoesOn)
+{
+    // A program folder that is really a file: nothing can be written in it.
+    QFile blocker(programDir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    folders.program = blocker.fileName() + QLatin1Char('/');
+
+    TfmVarnelo &w = open();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.at(0).caption, QStringLiteral("Erro"));
+    EXPECT_EQ(prompts.shown.at(0).text,
+              QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") + folders.program);
+    EXPECT_EQ(prompts.shown.at(0).icon, Prompts::Icon::Error);
+    EXPECT_EQ(named<QLineEdit>("VPorta")->text(), QStringLiteral("1001"));
+    EXPECT_FALSE(w.server().ServerStarted());
+}
+
+TEST_F(MainWindowTest, StatusBarShowsThePcsAddresses)
+{
+    host.addresses = {QStringLiteral("10.0.0.5"), QStringLiteral("192.168.0.10")};
+    TfmVarnelo &w = open();
+    EXPECT_EQ(w.statusPanels().text(0), QStringLiteral("Endereço IP"));
+    EXPECT_EQ(w.statusPanels().text(1), QStringLiteral("192.168.0.10\\10.0.0.5"));
+    EXPECT_EQ(w.session().LocalAddresses, QStringList({"192.168.0.10", "10.0.0.5", "", ""}));
+}
+
+TEST_F(MainWindowTest, StatusBarShowsASingleAddressAlone)
+{
+    host.addresses = {QStringLiteral("10.0.0.5")};
+    EXPECT_EQ(open().statusPanels().text(1), QStringLiteral("10.0.0.5"));
+}
+
+TEST_F(MainWindowTest, ConectaAutoTogglesItsKey)
+{
+    open();
+    named<QAction>("ConectaAuto1")->trigger();
+    EXPECT_EQ(IniProfile(folders.settingsFile())
+                  .readString(QStringLiteral("Config"), QStringLiteral("ConectaAuto")),
+              QStringLiteral("1"));
+    named<QAction>("ConectaAuto1")->trigger();
+    EXPECT_FALSE(IniProfile(folders.settingsFile())
+                     .keyExists(QStringLiteral("Config"), QStringLiteral("ConectaAuto")));
+    window.reset();
+    open();
+    EXPECT_FALSE(named<QAction>("ConectaAuto1")->isChecked());
+}
+
+TEST_F(MainWindowTest, AutoTesteWiFiTogglesItsKey)
+{
+    open();
+    named<QAction>("DesativarAutoTeste1")->trigger();
+    EXPECT_TRUE(IniProfile(folders.settingsFile())
+                    .readBool(QStringLiteral("Config"), QStringLiteral("AutoTesteWiFi"), false));
+    named<QAction>("DesativarAutoTeste1")->trigger();
+    EXPECT_FALSE(IniProfile(folders.settingsFile())
+                     .keyExists(QStringLiteral("Config"), QStringLiteral("AutoTesteWiFi")));
+}
+
+TEST_F(MainWindowTest, StatusAtivoStartsAndStopsThePollTimerFromEitherMenu)
+{
+    open();
+    auto *timer = named<QTimer>("tmStatus");
+    auto *menuItem = named<QAction>("Parar1");
+    auto *popupItem = named<QAction>("StatusAtivo1");
+    menuItem->trigger();
+    EXPECT_FALSE(menuItem->isChecked());
+    EXPECT_FALSE(popupItem->isChecked());
+    EXPECT_FALSE(timer->isActive());
+    popupItem->trigger();
+    EXPECT_TRUE(menuItem->isChecked());
+    EXPECT_TRUE(popupItem->isChecked());
+    EXPECT_TRUE(timer->isActive());
+}
+
+TEST_F(MainWindowTest, ClosingKeepsPortsAndModeAndRemovesTheArpFile)
+{
+    open();
+    named<QLineEdit>("edPortaCom")->setText(QStringLiteral("4"));
+    named<QLineEdit>("VPorta")->setText(QStringLiteral("4321"));
+    named<QCheckBox>("cbProtocolo")->setChecked(true);
+    QFile arpFile(folders.temp + QStringLiteral("TEMPMAC.txt"));
+    ASSERT_TRUE(arpFile.open(QIODevice::WriteOnly));
+    arpFile.close();
+
+    window.reset();
+    IniProfile kept(folders.settingsFile());
+    EXPECT_EQ(kept.readString(QStringLiteral("Config"), QStringLiteral("PortaCOM")), "4");
+    EXPECT_EQ(kept.readString(QStringLiteral("Config"), QStringLiteral("PortaTCP")), "4321");
+    EXPECT_EQ(kept.readString(QStringLiteral("Config"), QStringLiteral("Protocolo")), "1");
+    EXPECT_FALSE(arpFile.exists());
+    EXPECT_FALSE(QFile::exists(folders.program + QStringLiteral("Log.txt")));
+}
+
+TEST_F(MainWindowTest, ClosingWithCriarLogRecordsTheClose)
+{
+    open();
+    named<QCheckBox>("cbCriaLog")->setChecked(true);
+    window.reset();
+    QFile log(folders.program + QStringLiteral("Log.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.at(1).startsWith("Sistema Desativado: 02/01 - 03:04:05"));
+}
+
+struct LaunchCase
+{
+    const char *item;
+    RanCommand::Via via;
+    const char *commandLine; // "%1" stands for the program folder
+    bool shown;
+};
+
+void PrintTo(const LaunchCase &c, std::ostream *os)
+{
+    *os << c.item;
+}
+
+class MenuLaunches : public MainWindowTest, public ::testing::WithParamInterface<LaunchCase>
+{
+};
+
+TEST_P(MenuLaunches, RunTheirCommandLine)
+{
+    const LaunchCase &c = GetParam();
+    open();
+    runner.ran.clear();
+    named<QAction>(c.item)->trigger();
+    ASSERT_EQ(runner.ran.size(), 1);
+    EXPECT_EQ(runner.ran.at(0).via, c.via);
+    EXPECT_EQ(runner.ran.at(0).commandLine,
+              QString::fromLatin1(c.commandLine).replace(QStringLiteral("%1"), folders.program));
+    EXPECT_EQ(runner.ran.at(0).shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MenuLaunches,
+    ::testing::Values(
+        LaunchCase{"Diretrio1", RanCommand::Via::WinExec, "explorer.exe %1", true},
+        LaunchCase{"GerenciadorDispositivo1", RanCommand::Via::ShellExecute, "devmgmt.msc", false},
+        LaunchCase{"Pelmora1", RanCommand::Via::WinExec, "Notepad.exe C:\\Pelmora\\Tolvex.ini",
+                   true},
+        LaunchCase{"NetInfo1", RanCommand::Via::WinExec, "cmd /k ncpa.cpl", false}),
+    [](const auto &info) { return std::string(info.param.item); });
+
+TEST_F(MainWindowTest, ToolWindowIsMadeOnceThenBroughtToTheFront)
+{
+    TfmVarnelo &w = open();
+    int made = 0;
+    w.setToolFactory(ToolWindows::Tool::TcpConfig, [&](const TfmVarnelo::ToolRequest &) {
+        ++made;
+        auto *tool = new QWidget(nullptr, Qt::Window);
+        tool->setAttribute(Qt::WA_DeleteOnClose);
+        return tool;
+    });
+    named<QAction>("TCPConfig1")->trigger();
+    named<QAction>("TCPConfig1")->trigger();
+    EXPECT_EQ(made, 1);
+    QWidget *tool = w.toolWindows().existing(ToolWindows::Tool::TcpConfig);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isVisible());
+
+    // A window that deletes itself on close is made anew at the next use.
+    tool->close();
+    ASSERT_TRUE(waitUntil([&] { return !w.toolWindows().existing(ToolWindows::Tool::TcpConfig); }));
+    named<QAction>("TCPConfig1")->trigger();
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(MainWindowTest, ToolWithoutAWindowYetDoesNothing)
+{
+    TfmVarnelo &w = open();
+    named<QAction>("UDPConfig1")->trigger();
+    EXPECT_EQ(w.toolWindows().existing(ToolWindows::Tool::UdpConfig), nullptr);
+}
+
+TEST_F(MainWindowTest, TermConfigOpensWithThePcsAddressesWhenNoTerminalIsSelected)
+{
+    host.addresses = {QStringLiteral("10.0.0.5"), QStringLiteral("192.168.0.10")};
+    TfmVarnelo &w = open();
+    TfmVarnelo::ToolRequest seen;
+    w.setToolFactory(ToolWindows::Tool::ConfigTerm, [&](const TfmVarnelo::ToolRequest &r) {
+        seen = r;
+        return new QWidget(nullptr, Qt::Window);
+    });
+    named<QAction>("ConfigTerm1")->trigger();
+    EXPECT_EQ(seen.addresses.items, QStringList({"192.168.0.10", "10.0.0.5"}));
+    EXPECT_EQ(seen.addresses.selected, 0);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "harness/fake_command_runner.h"
+#include "netconfig/arp_mac_table.h"
+#include "platform/clock.h"
+#include "server/status_grid_model.h"
+#include "server/terminal_rows.h"
+#include "server/terminal_slot.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Col = StatusGridModel::Column;
+
+// A grid, its slots and an ARP list read from a given listing.
+class TerminalRowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    void listArp(const QByteArray &listing)
+    {
+        runner.arpListing = listing;
+        ASSERT_TRUE(arp.ReadArpTable());
+    }
+    QString resolve(const QString &ip)
+    {
+        return ResolveTerminalRow(ip, grid, arp, slotTable, selection);
+    }
+    QStringList row(int r) const
+    {
+        QStringList cells;
+        for (int c = 0; c < StatusGridModel::kColumns; ++c)
+            cells.append(grid.cell(r, c));
+        return cells;
+    }
+
+    QTemporaryDir dir;
+    FakeCommandRunner runner;
+    FakeClock clock;
+    ArpMacTable arp{runner, clock, VendorPrefixes(), dir.path() + QLatin1Char('/')};
+    StatusGridModel grid;
+    TerminalSlots slotTable;
+    TerminalSelection selection;
+};
+
+const QByteArray kListing = "  10.0.0.5              02-a0-c1-d2-e1-23     din\xe2mico\r\n"
+                            "  10.0.0.6              06-c8-f0-00-00-00     din\xe2mico\r\n";
+
+TEST_F(TerminalRowsTest, FirstTerminalFillsTheEmptyRowAndBecomesSelected)
+{
+    listArp(kListing);
+    slotTable[QStringLiteral("10.0.0.5")].ConnectCount = 3;
+    EXPECT_EQ(resolve(QStringLiteral("10.0.0.5")), QStringLiteral("02A0C1D2E123"));
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(row(0), QStringList({"  .", "10.0.0.5", "02A0C1D2E123", "TM:200", "003"}));
+    EXPECT_EQ(selection.SelectedTerminal, QStringLiteral("10.0.0.5"));
+}
+
+TEST_F(TerminalRowsTest, NextTerminalsGetRowsOfTheirOwnWithoutTheMarker)
+{
+    listArp(kListing);
+    resolve(QStringLiteral("10.0.0.5"));
+    slotTable[QStringLiteral("10.0.0.7")].PingTimeout = 600;
+    EXPECT_EQ(resolve(QStringLiteral("10.0.0.7")), QString());
+    EXPECT_EQ(resolve(QStringLiteral("10.0.0.6")), QStringLiteral("06C8F0000000"));
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(row(1), QStringList({"", "10.0.0.7", "MAC.DESC", "TM:600", "000"}));
+    EXPECT_EQ(row(2), QStringList({"", "10.0.0.6", "06C8F0000000", "TM:200", "000"}));
+    EXPECT_EQ(selection.SelectedTerminal, QStringLiteral("10.0.0.5"));
+}
+
+TEST_F(TerminalRowsTest, ExistingRowGetsTheNewCountAndMacButKeepsItsPingText)
+{
+    listArp(kListing);
+    resolve(QStringLiteral("10.0.0.5"));
+    resolve(QStringLiteral("10.0.0.9"));
+    grid.setCell(0, Col::Ping, QStringLiteral("TM[400]:00:015"));
+    slotTable[QStringLiteral("10.0.0.5")].ConnectCount = 2;
+    slotTable[QStringLiteral("10.0.0.9")].ConnectCount = 1;
+    resolve(QStringLiteral("10.0.0.5"));
+    resolve(QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(row(0), QStringList({"  .", "10.0.0.5", "02A0C1D2E123", "TM[400]:00:015", "002"}));
+    // Without a MAC the count still follows the slot.
+    EXPECT_EQ(row(1), QStringList({"", "10.0.0.9", "MAC.DESC", "TM:200", "001"}));
+}
+
+TEST_F(TerminalRowsTest, FailedFirstListingShowsFalhaArp)
+{
+    runner.startFails = true;
+    EXPECT_FALSE(arp.ReadArpTable());
+    resolve(QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(grid.cell(0, Col::Mac), QStringLiteral("FALHA.ARP"));
+}
+
+TEST_F(TerminalRowsTest, MarkerIsRedrawnOnTheSelectedRowOnlyWhenADataLineWasNoted)
+{
+    listArp(kListing);
+    resolve(QStringLiteral("10.0.0.5"));
+    resolve(QStringLiteral("10.0.0.6"));
+    grid.clearColumn(Col::Marker);
+
+    selection.dataLineIndex = -1;
+    resolve(QStringLiteral("10.0.0.6"));
+    EXPECT_EQ(grid.column(Col::Marker), QStringList({"", ""}));
+
+    selection.dataLineIndex = 3;
+    resolve(QStringLiteral("10.0.0.6"));
+    EXPECT_EQ(grid.column(Col::Marker), QStringList({"  .", ""}));
+}
+
+TEST(StatusGridModel, KeepsAtLeastOneRowAndIgnoresCellsOutOfRange)
+{
+    StatusGridModel grid;
+    EXPECT_EQ(grid.rowCount(), 1);
+    grid.setRowCount(0);
+    EXPECT_EQ(grid.rowCount(), 1);
+    grid.setCell(5, 1, QStringLiteral("x"));
+    grid.setCell(0, 9, QStringLiteral("x"));
+    EXPECT_EQ(grid.cell(5, 1), QString());
+    grid.setRowCount(3);
+    grid.setCell(2, Col::Ip, QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(grid.FindGridRow(QStringLiteral("10.0.0.5")), 2);
+    EXPECT_EQ(grid.FindGridRow(QStringLiteral("10.0.0.50")), -1);
+    grid.clearRows();
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.FindGridRow(QStringLiteral("10.0.0.5")), -1);
+}
+
+} // namespace
