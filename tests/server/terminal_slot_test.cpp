@@ -41,31 +41,31 @@ INSTANTIATE_TEST_SUITE_P(Addresses, LastOctetTable,
 
 TEST(TerminalSlots, AddressesEndingAlikeShareOneSlot)
 {
-    TerminalSlots slots;
-    slots[QStringLiteral("127.0.0.5")].ConnectCount += 1;
-    slots[QStringLiteral("127.0.1.5")].ConnectCount += 1;
-    EXPECT_EQ(slots[QStringLiteral("192.168.0.5")].ConnectCount, 2);
-    EXPECT_EQ(slots[QStringLiteral("127.0.0.6")].ConnectCount, 0);
+    TerminalSlots table;
+    table[QStringLiteral("127.0.0.5")].ConnectCount += 1;
+    table[QStringLiteral("127.0.1.5")].ConnectCount += 1;
+    EXPECT_EQ(table[QStringLiteral("192.168.0.5")].ConnectCount, 2);
+    EXPECT_EQ(table[QStringLiteral("127.0.0.6")].ConnectCount, 0);
 }
 
 TEST(TerminalSlots, ResetsTouchSlotsOneTo254Only)
 {
-    TerminalSlots slots;
+    TerminalSlots table;
     for (int octet : {0, 1, 254, 255}) {
-        slots.at(octet).ConnectCount = 7;
-        slots.at(octet).FailCount = 3;
-        slots.at(octet).PingTimeout = 800;
+        table.at(octet).ConnectCount = 7;
+        table.at(octet).FailCount = 3;
+        table.at(octet).PingTimeout = 800;
     }
-    slots.resetConnectCounts();
-    slots.resetTimeouts();
-    EXPECT_EQ(slots.at(1).ConnectCount, 0);
-    EXPECT_EQ(slots.at(254).ConnectCount, 0);
-    EXPECT_EQ(slots.at(254).FailCount, 0);
-    EXPECT_EQ(slots.at(254).PingTimeout, 200);
+    table.resetConnectCounts();
+    table.resetTimeouts();
+    EXPECT_EQ(table.at(1).ConnectCount, 0);
+    EXPECT_EQ(table.at(254).ConnectCount, 0);
+    EXPECT_EQ(table.at(254).FailCount, 0);
+    EXPECT_EQ(table.at(254).PingTimeout, 200);
     for (int octet : {0, 255}) {
-        EXPECT_EQ(slots.at(octet).ConnectCount, 7);
-        EXPECT_EQ(slots.at(octet).FailCount, 3);
-        EXPECT_EQ(slots.at(octet).PingTimeout, 800);
+        EXPECT_EQ(table.at(octet).ConnectCount, 7);
+        EXPECT_EQ(table.at(octet).FailCount, 3);
+        EXPECT_EQ(table.at(octet).PingTimeout, 800);
     }
 }
 
