@@ -14,8 +14,7 @@ QStringList nonEmpty(const QStringList &texts)
 
 } // namespace
 
-AddressChoice ConfigTermAddresses(const QStringList &gridAddresses,
-                                  const QString &selectedTerminal,
+AddressChoice ConfigTermAddresses(const QStringList &gridAddresses, const QString &selectedTerminal,
                                   const QStringList &localAddresses)
 {
     AddressChoice choice;

@@ -73,8 +73,7 @@ MainMenu MainMenu::build(QWidget *window)
     m.speedGroup->setExclusive(true);
     for (const char *speed : {"115200", "57600", "38400", "19200", "9600", "4800", "2400"}) {
         QAction *action = item(com, (QByteArray("N") + speed).constData(),
-                               QString::fromLatin1(speed), true,
-                               QByteArray(speed) == "9600");
+                               QString::fromLatin1(speed), true, QByteArray(speed) == "9600");
         m.speedGroup->addAction(action);
         m.speeds.append(action);
     }

@@ -55,7 +55,8 @@ MainSettingsValues MainSettings::read() const
 {
     const QString &s = kSection;
     MainSettingsValues v;
-    v.baudRate = baudRateFor(m_profile.readString(s, QStringLiteral("BaudRate"), QStringLiteral("9600")));
+    v.baudRate =
+        baudRateFor(m_profile.readString(s, QStringLiteral("BaudRate"), QStringLiteral("9600")));
     v.statusIntervalMs = interval(m_profile, QStringLiteral("Status"));
     v.peripheralIntervalMs = interval(m_profile, QStringLiteral("Periferico"));
     v.autoTestWifi = m_profile.readBool(s, QStringLiteral("AutoTesteWiFi"), false);

@@ -56,6 +56,10 @@ ServerPanel ServerPanel::build(QWidget *parent)
     p.sgStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     p.sgStatus->setContextMenuPolicy(Qt::CustomContextMenu);
     p.sgStatus->setFixedHeight(100);
+    // A small face, so that a bold MAC fits its 95-pixel column.
+    QFont gridFont = p.sgStatus->font();
+    gridFont.setPixelSize(11);
+    p.sgStatus->setFont(gridFont);
 
     p.PopupMenu4 = new QMenu(p.sgStatus);
     p.PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));

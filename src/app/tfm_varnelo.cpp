@@ -8,6 +8,7 @@
 #include "app/status_panels.h"
 #include "app/windows_paths.h"
 #include "netconfig/local_address_slots.h"
+#include "netconfig/tfm_config_term.h"
 #include "netconfig/vendor_prefixes.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
@@ -16,6 +17,7 @@
 #include "platform/pump.h"
 #include "server/status_grid_delegate.h"
 #include "server/terminal_server.h"
+#include "tcpconfig/tfm_tcpconfig.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,8 +43,7 @@ constexpr quint8 kBiometricRowUnused = 255;
 } // namespace
 
 TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
-    : QMainWindow(parent), m_platform(platform),
-      m_settings(platform.folders.settingsFile()),
+    : QMainWindow(parent), m_platform(platform), m_settings(platform.folders.settingsFile()),
       m_arp(*platform.commands, *platform.clock, VendorPrefixes(), tempFolderOf(platform.folders)),
       m_log(platform.folders.program)
 {
@@ -60,7 +61,36 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
 
     connectHandlers();
+    registerBuiltInTools();
     FormCreate();
+}
+
+void TfmVarnelo::registerBuiltInTools()
+{
+    // The configuration window is released when closed and made anew at its
+    // next use; its record lives on in m_configSession.
+    setToolFactory(ToolWindows::Tool::TcpConfig, [this](const ToolRequest &) {
+        auto *window = new TfmTCPConfig(m_platform, m_configSession, &m_settings);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
+
+    m_configTermState.fourthVendorPrefix = VendorPrefixes().fourth();
+    m_configTermState.gridMacFor = [this](const QString &address) {
+        const StatusGridModel &grid = m_server->grid();
+        const int row = grid.FindGridRow(address);
+        return row < 0 ? QString() : grid.cell(row, StatusGridModel::Mac);
+    };
+    setToolFactory(ToolWindows::Tool::ConfigTerm, [this](const ToolRequest &request) {
+        auto *window = new TfmConfigTerm(m_platform, m_configTermState);
+        for (const QString &address : request.addresses.items)
+            window->addAddress(address);
+        if (request.addresses.selected >= 0)
+            window->selectAddress(request.addresses.items.at(request.addresses.selected));
+        connect(window, &TfmConfigTerm::tcpConfigRequested, this, &TfmVarnelo::TCPConfig1Click);
+        connect(window, &TfmConfigTerm::udpConfigRequested, this, &TfmVarnelo::UDPConfig1Click);
+        return window;
+    });
 }
 
 TfmVarnelo::~TfmVarnelo()
@@ -215,6 +245,7 @@ void TfmVarnelo::applySettings()
     const VendorPrefixes prefixes = VendorPrefixes::fromSettings(m_settings);
     m_arp.setPrefixes(prefixes);
     m_gridDelegate->setPrefixes(prefixes);
+    m_configTermState.fourthVendorPrefix = prefixes.fourth();
 }
 
 void TfmVarnelo::FormActivate()
@@ -273,7 +304,8 @@ void TfmVarnelo::FormDestroy()
     m_session.KnownCodes.clear();
     // Failures while closing are not reported: the program is ending.
     MainSettings(m_settings)
-        .writeOnClose(m_edPortaCom->text(), m_serverPanel.VPorta->text(), m_cbProtocolo->isChecked());
+        .writeOnClose(m_edPortaCom->text(), m_serverPanel.VPorta->text(),
+                      m_cbProtocolo->isChecked());
     m_arp.deleteTempFile();
     if (m_cbCriaLog->isChecked())
         (void)m_log.append(LogLines::windowClosed(m_platform.clock->now()));
@@ -390,8 +422,7 @@ void TfmVarnelo::ConfigTerm1Click()
         return;
     }
     ToolRequest request = toolRequest();
-    request.addresses =
-        ConfigTermAddresses(m_server->grid().column(StatusGridModel::Ip),
-                            request.selectedTerminal, m_session.LocalAddresses);
+    request.addresses = ConfigTermAddresses(m_server->grid().column(StatusGridModel::Ip),
+                                            request.selectedTerminal, m_session.LocalAddresses);
     openTool(ToolWindows::Tool::ConfigTerm, request);
 }

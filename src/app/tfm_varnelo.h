@@ -7,10 +7,12 @@
 #include "app/server_panel.h"
 #include "app/tool_windows.h"
 #include "netconfig/arp_mac_table.h"
+#include "netconfig/config_term_state.h"
 #include "platform/ini_profile.h"
 #include "platform/platform.h"
 #include "server/log_file.h"
 #include "server/session_state.h"
+#include "tcpconfig/config_session.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -35,10 +37,10 @@ public:
     // What a tool window is opened with.
     struct ToolRequest
     {
-        QString selectedTerminal;    // empty when none
-        QString selectedMac;         // column 2 of the selected terminal's row
-        QStringList localAddresses;  // the four entries
-        AddressChoice addresses;     // the configuration terminal's address list
+        QString selectedTerminal;   // empty when none
+        QString selectedMac;        // column 2 of the selected terminal's row
+        QStringList localAddresses; // the four entries
+        AddressChoice addresses;    // the configuration terminal's address list
     };
     using ToolFactory = std::function<QWidget *(const ToolRequest &)>;
 
@@ -95,9 +97,14 @@ private:
     void endApplication();
     ToolRequest toolRequest() const;
     void openTool(ToolWindows::Tool tool, const ToolRequest &request);
+    void registerBuiltInTools();
 
     Platform m_platform;
     SessionState m_session;
+    // The configuration window's record and flags outlive the window itself.
+    ConfigSession m_configSession;
+    // The configuration terminal's screen likewise outlives its window.
+    ConfigTermState m_configTermState;
     IniProfile m_settings;
     ArpMacTable m_arp;
     LogFile m_log;

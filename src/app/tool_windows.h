@@ -11,7 +11,14 @@
 class ToolWindows
 {
 public:
-    enum class Tool { UdpConfig, TcpConfig, ConfigTerm, Arp, Count };
+    enum class Tool
+    {
+        UdpConfig,
+        TcpConfig,
+        ConfigTerm,
+        Arp,
+        Count
+    };
     using Factory = std::function<QWidget *()>;
 
     ToolWindows() = default;

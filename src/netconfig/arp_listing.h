@@ -11,7 +11,12 @@
 
 struct ArpListingLine
 {
-    enum class Kind { Skip, End, Entry };
+    enum class Kind
+    {
+        Skip,
+        End,
+        Entry
+    };
     Kind kind = Kind::Skip;
     QString ip;  // trimmed address column
     QString mac; // upper case, '-' removed

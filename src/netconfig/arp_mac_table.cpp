@@ -7,6 +7,7 @@
 #include "platform/pump.h"
 
 #include <QFile>
+#include <algorithm>
 
 const QString ArpMacTable::kFailureMarker = QStringLiteral("FALHA ARP");
 const QString ArpMacTable::kFileName = QStringLiteral("TEMPMAC.txt");
@@ -65,7 +66,8 @@ void ArpMacTable::makeListing(const QString &path)
         waitSince(start);
         return;
     }
-    if (m_commands.runHidden(QStringLiteral("cmd /k ") + quoted(QStringLiteral("arp -a > ") + path)))
+    if (m_commands.runHidden(QStringLiteral("cmd /k ") +
+                             quoted(QStringLiteral("arp -a > ") + path)))
         return;
     if (QFile::exists(path))
         return;
@@ -76,9 +78,15 @@ void ArpMacTable::makeListing(const QString &path)
 
 void ArpMacTable::waitSince(qint64 startTick)
 {
-    for (qint64 elapsed = m_clock.tickMs() - startTick; elapsed < kListingWaitMs;
-         elapsed = m_clock.tickMs() - startTick) {
-        m_pump(static_cast<int>(kListingWaitMs - elapsed));
+    // Waits until the clock shows the listing time has passed; the time already
+    // waited also counts, so a clock that stands still cannot hold the window.
+    qint64 waited = 0;
+    for (;;) {
+        const qint64 remaining = kListingWaitMs - std::max(m_clock.tickMs() - startTick, waited);
+        if (remaining <= 0)
+            return;
+        m_pump(static_cast<int>(remaining));
+        waited += remaining;
     }
 }
 

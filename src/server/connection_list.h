@@ -15,9 +15,9 @@ namespace ConnectionList {
 
 // Marks a connection that is still open.
 inline const QString kOpenMarker = QStringLiteral("------------");
-inline constexpr int kDateColumn = 25;   // "dd/mm/yy  hh:mm:ss" of the connection
-inline constexpr int kCloseColumn = 50;  // the open marker, later the closing time
-inline constexpr int kBlankWidth = 70;   // a line is the address plus 70 blanks
+inline constexpr int kDateColumn = 25;  // "dd/mm/yy  hh:mm:ss" of the connection
+inline constexpr int kCloseColumn = 50; // the open marker, later the closing time
+inline constexpr int kBlankWidth = 70;  // a line is the address plus 70 blanks
 
 [[nodiscard]] QString header();
 // The address, then 70 blanks carrying the connection time and the open marker.

@@ -26,8 +26,7 @@ namespace LogLines {
 QString header()
 {
     return QStringLiteral("Data/Hora") + QString(19, QLatin1Char(' ')) +
-           QStringLiteral("Endereço IP") + QString(24, QLatin1Char(' ')) +
-           QStringLiteral("Indice");
+           QStringLiteral("Endereço IP") + QString(24, QLatin1Char(' ')) + QStringLiteral("Indice");
 }
 
 QString accepted(const QDateTime &now, const QString &ip, int activeIndex)

@@ -27,9 +27,9 @@ public:
     // Every bit-button of the window except BtIniciar and BtSair.
     virtual void setBitButtonsEnabled(bool enabled) = 0;
 
-    [[nodiscard]] virtual QString portText() const = 0;          // VPorta
-    [[nodiscard]] virtual bool createLogTicked() const = 0;      // cbCriaLog
-    [[nodiscard]] virtual bool protocolModeTicked() const = 0;   // cbProtocolo
-    [[nodiscard]] virtual bool statusActiveTicked() const = 0;   // Parar1
-    [[nodiscard]] virtual bool biometricTicked() const = 0;      // cbBiometrico
+    [[nodiscard]] virtual QString portText() const = 0;        // VPorta
+    [[nodiscard]] virtual bool createLogTicked() const = 0;    // cbCriaLog
+    [[nodiscard]] virtual bool protocolModeTicked() const = 0; // cbProtocolo
+    [[nodiscard]] virtual bool statusActiveTicked() const = 0; // Parar1
+    [[nodiscard]] virtual bool biometricTicked() const = 0;    // cbBiometrico
 };

@@ -12,11 +12,11 @@ struct SessionState
     static constexpr int kBiometricRows = 32;
     static constexpr int kDefaultRetryLimit = 4;
 
-    QStringList KnownCodes;        // accepted codes of the code-reading check
-    QStringList LocalAddresses;    // the PC's IPv4 addresses, four entries
-    QString OsKind;                // "Win95", "Win98" or "WinNT"
+    QStringList KnownCodes;     // accepted codes of the code-reading check
+    QStringList LocalAddresses; // the PC's IPv4 addresses, four entries
+    QString OsKind;             // "Win95", "Win98" or "WinNT"
     QString PrintPortLetter = QStringLiteral("h");
     int retryLimit = kDefaultRetryLimit; // failed echoes before a terminal is dropped
-    int baudRate = 9600;           // speed of the PC's COM port
+    int baudRate = 9600;                 // speed of the PC's COM port
     std::array<quint8, kBiometricRows> biometricRowStates{};
 };

@@ -8,7 +8,8 @@
 
 namespace {
 constexpr int kMarkerIndent = 4;
-constexpr int kMarkerWidth = 10;
+// Wide enough to cover the rest of column 0, so the "  ." under it is hidden.
+constexpr int kMarkerWidth = 16;
 constexpr int kMarkerHeight = 13;
 } // namespace
 
@@ -27,14 +28,14 @@ MacCellStyle MacCellStyleFor(int macClass)
 QPixmap SelectionMarker()
 {
     QPixmap pixmap(kMarkerWidth, kMarkerHeight);
-    pixmap.fill(Qt::transparent);
+    pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 128));
     // A right-pointing arrow head, like a row indicator.
-    painter.drawPolygon(QPolygon({QPoint(1, 1), QPoint(kMarkerWidth - 1, kMarkerHeight / 2),
-                                  QPoint(1, kMarkerHeight - 1)}));
+    painter.drawPolygon(QPolygon(
+        {QPoint(3, 1), QPoint(kMarkerWidth - 4, kMarkerHeight / 2), QPoint(3, kMarkerHeight - 1)}));
     return pixmap;
 }
 

@@ -10,7 +10,14 @@ class StatusGridModel final : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { Marker = 0, Ip = 1, Mac = 2, Ping = 3, Count = 4 };
+    enum Column
+    {
+        Marker = 0,
+        Ip = 1,
+        Mac = 2,
+        Ping = 3,
+        Count = 4
+    };
     static constexpr int kColumns = 5;
     // Column 0 of the selected terminal's row.
     static const QString kMarkerText; // "  ."

@@ -16,8 +16,7 @@
 
 const QString TerminalServer::kPortOpenFailure = QStringLiteral(
     "Não foi possível abrir a porta Socket. Verifique se não está em uso e tente novamente!");
-const QByteArray TerminalServer::kBiometricStart =
-    QByteArray("\x1b[?24c\x1b[5i\xff\x1b[4i", 12);
+const QByteArray TerminalServer::kBiometricStart = QByteArray("\x1b[?24c\x1b[5i\xff\x1b[4i", 12);
 
 namespace {
 
@@ -36,7 +35,9 @@ QByteArray vt100Greeting(const QString &ip, const QString &mac)
 
 QByteArray protocolGreeting(const QString &ip)
 {
-    return QByteArray("\x02L\x03\x02" "D") + ip.toLatin1() + '\x03';
+    return QByteArray("\x02L\x03\x02"
+                      "D") +
+           ip.toLatin1() + '\x03';
 }
 
 // The listening port typed in VPorta, or 0 when it is not one.
@@ -161,7 +162,8 @@ void TerminalServer::ServidorAccept(QTcpSocket *connection)
         isIpv4 ? QHostAddress(ipv4).toString() : connection->peerAddress().toString();
     connection->setParent(this);
     m_connections.append({connection, address});
-    connect(connection, &QTcpSocket::readyRead, this, [this, connection] { onReadyRead(connection); });
+    connect(connection, &QTcpSocket::readyRead, this,
+            [this, connection] { onReadyRead(connection); });
     connect(connection, &QTcpSocket::disconnected, this,
             [this, connection] { closeConnection(connection); });
     connect(connection, &QTcpSocket::errorOccurred, this,

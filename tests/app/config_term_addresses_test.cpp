@@ -16,7 +16,8 @@ TEST(ConfigTermAddresses, SelectedTerminalListsTheGridAndChoosesItself)
 
 TEST(ConfigTermAddresses, WithoutSelectionListsThePcsAddressesAndChoosesTheFirst)
 {
-    const AddressChoice choice = ConfigTermAddresses({""}, QString(), {"192.168.0.10", "10.0.0.5", "", ""});
+    const AddressChoice choice =
+        ConfigTermAddresses({""}, QString(), {"192.168.0.10", "10.0.0.5", "", ""});
     EXPECT_EQ(choice.items, QStringList({"192.168.0.10", "10.0.0.5"}));
     EXPECT_EQ(choice.selected, 0);
 }

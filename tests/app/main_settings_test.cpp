@@ -33,8 +33,9 @@ TEST_F(MainSettingsTest, FirstStartWritesExactlyTheSevenKeys)
                            "ConectaAuto"}));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("[Config]\r\nArquivo=C:\\\r\nPortaCOM=1\r\nPortaTCP=1001\r\n"
-                                         "Retry=4\r\nLog=0\r\nAutoTesteWiFi=0\r\nConectaAuto=0\r\n"));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("[Config]\r\nArquivo=C:\\\r\nPortaCOM=1\r\nPortaTCP=1001\r\n"
+                         "Retry=4\r\nLog=0\r\nAutoTesteWiFi=0\r\nConectaAuto=0\r\n"));
 }
 
 TEST_F(MainSettingsTest, MissingKeysReadTheirDefaults)

@@ -48,8 +48,7 @@ protected:
         return *window;
     }
 
-    template <typename T>
-    T *named(const char *name)
+    template <typename T> T *named(const char *name)
     {
         return findNamed<T>(window.get(), QString::fromLatin1(name));
     }

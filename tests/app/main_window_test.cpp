@@ -1,6 +1,5 @@
-#include "main_window_fixture.h"
-
 #include "app/status_panels.h"
+#include "main_window_fixture.h"
 #include "platform/ini_profile.h"
 #include "server/terminal_server.h"
 
@@ -63,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"EnviaCr1", "Envia CrLf", {}, true, true},
         MenuCase{"EnviaESC1", "Envia ESC", {}, true, false},
         MenuCase{"ControledeFluxo1", "Controle de Fluxo", {}, true, true},
-        MenuCase{"N115200", "115200", {}, true, false},
-        MenuCase{"N9600", "9600", {}, true, true},
+        MenuCase{"N115200", "115200", {}, true, false}, MenuCase{"N9600", "9600", {}, true, true},
         MenuCase{"N2400", "2400", {}, true, false},
         MenuCase{"DesativarAutoTeste1", "Auto-Teste WiFi", {}, true, false},
         MenuCase{"Disconect1", "Reset Conexão Term", {}, false, false},
@@ -142,7 +140,8 @@ TEST_F(MainWindowTest, UnwritableSettingsFileIsReportedAndStartUpGoesOn)
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.at(0).caption, QStringLiteral("Erro"));
     EXPECT_EQ(prompts.shown.at(0).text,
-              QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") + folders.program);
+              QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
+                  folders.program);
     EXPECT_EQ(prompts.shown.at(0).icon, Prompts::Icon::Error);
     EXPECT_EQ(named<QLineEdit>("VPorta")->text(), QStringLiteral("1001"));
     EXPECT_FALSE(w.server().ServerStarted());
@@ -268,12 +267,12 @@ TEST_P(MenuLaunches, RunTheirCommandLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, MenuLaunches,
-    ::testing::Values(
-        LaunchCase{"Diretrio1", RanCommand::Via::WinExec, "explorer.exe %1", true},
-        LaunchCase{"GerenciadorDispositivo1", RanCommand::Via::ShellExecute, "devmgmt.msc", false},
-        LaunchCase{"Pelmora1", RanCommand::Via::WinExec, "Notepad.exe C:\\Pelmora\\Tolvex.ini",
-                   true},
-        LaunchCase{"NetInfo1", RanCommand::Via::WinExec, "cmd /k ncpa.cpl", false}),
+    ::testing::Values(LaunchCase{"Diretrio1", RanCommand::Via::WinExec, "explorer.exe %1", true},
+                      LaunchCase{"GerenciadorDispositivo1", RanCommand::Via::ShellExecute,
+                                 "devmgmt.msc", false},
+                      LaunchCase{"Pelmora1", RanCommand::Via::WinExec,
+                                 "Notepad.exe C:\\Pelmora\\Tolvex.ini", true},
+                      LaunchCase{"NetInfo1", RanCommand::Via::WinExec, "cmd /k ncpa.cpl", false}),
     [](const auto &info) { return std::string(info.param.item); });
 
 TEST_F(MainWindowTest, ToolWindowIsMadeOnceThenBroughtToTheFront)
@@ -319,6 +318,26 @@ TEST_F(MainWindowTest, TermConfigOpensWithThePcsAddressesWhenNoTerminalIsSelecte
     named<QAction>("ConfigTerm1")->trigger();
     EXPECT_EQ(seen.addresses.items, QStringList({"192.168.0.10", "10.0.0.5"}));
     EXPECT_EQ(seen.addresses.selected, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TcpConfigOpensTheConfigurationWindowAndMakesItAnewAfterClosing)
+{
+    TfmVarnelo &w = open();
+    named<QAction>("TCPConfig1")->trigger();
+    QPointer<QWidget> first = w.toolWindows().existing(ToolWindows::Tool::TcpConfig);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Norvask - Configuração Terminal 2G "));
+    named<QAction>("TCPConfig1")->trigger();
+    EXPECT_EQ(w.toolWindows().existing(ToolWindows::Tool::TcpConfig), first.data());
+
+    first->close();
+    ASSERT_TRUE(waitUntil([&] { return first.isNull(); }));
+    named<QAction>("TCPConfig1")->trigger();
+    EXPECT_NE(w.toolWindows().existing(ToolWindows::Tool::TcpConfig), nullptr);
 }
 
 } // namespace

@@ -1,24 +1,29 @@
-#include "main_window_fixture.h"
-
 #include "app/bit_buttons.h"
 #include "app/status_panels.h"
+#include "main_window_fixture.h"
 #include "server/connection_list.h"
 #include "server/terminal_server.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTimer>
 
 namespace {
 
-// A port nobody listens on right now, between low and high.
-quint16 freePort(quint16 low = 20000, quint16 high = 60000)
+// A port nobody listens on right now, between low and high; tried from a random
+// start so that tests running side by side do not pick the same one.
+quint16 freePort(int low = 20000, int high = 60000)
 {
-    for (quint16 port = low; port < high; port += 7) {
+    const int span = high - low;
+    const int start = QRandomGenerator::global()->bounded(span);
+    for (int i = 0; i < span; i += 7) {
+        const auto port = static_cast<quint16>(low + (start + i) % span);
         QTcpServer probe;
         if (probe.listen(QHostAddress::AnyIPv4, port))
             return port;
@@ -30,12 +35,11 @@ using Col = StatusGridModel::Column;
 
 // The ARP listing the PC would show after talking to the loopback terminals
 // (the last one is not the maker's).
-const QByteArray kArpListing =
-    "Interface: 127.0.0.1 --- 0x1\r\n"
-    "  Endere\xe7o IP           Endere\xe7o f\xedsico       Tipo\r\n"
-    "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-    "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n"
-    "  127.0.0.7             00-1a-2b-3c-4d-5e     din\xe2mico\r\n";
+const QByteArray kArpListing = "Interface: 127.0.0.1 --- 0x1\r\n"
+                               "  Endere\xe7o IP           Endere\xe7o f\xedsico       Tipo\r\n"
+                               "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
+                               "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n"
+                               "  127.0.0.7             00-1a-2b-3c-4d-5e     din\xe2mico\r\n";
 
 class ServerTest : public MainWindowTest
 {
@@ -77,8 +81,7 @@ protected:
         return named_const<QPlainTextEdit>("mmDados")->toPlainText().split(QLatin1Char('\n'));
     }
 
-    template <typename T>
-    T *named_const(const char *name) const
+    template <typename T> T *named_const(const char *name) const
     {
         return window->findChild<T *>(QString::fromLatin1(name));
     }
@@ -121,7 +124,8 @@ TEST_F(ServerTest, ProtocolGreetingClearsThenWritesTheAddress)
     named<QLineEdit>("VPorta")->setText(QString::number(port));
     named<QPushButton>("BtIniciar")->click();
     auto client = connectFrom("127.0.0.5");
-    const QByteArray expected = "\x02L\x03\x02" "D127.0.0.5\x03";
+    const QByteArray expected = "\x02L\x03\x02"
+                                "D127.0.0.5\x03";
     ASSERT_TRUE(client->waitForData(expected));
     EXPECT_EQ(client->received(), expected);
 }
@@ -291,12 +295,14 @@ TEST_F(ServerTest, UnwritableLogDoesNotStopAcceptOrStop)
     ASSERT_TRUE(client->waitForData("02A0C1D2E123"));
     ASSERT_TRUE(waitForRows(1));
     EXPECT_EQ(memo().size(), 2);
-    EXPECT_TRUE(window->statusPanels().text(2).startsWith(QStringLiteral("Falha ao gravar Log.txt")));
+    EXPECT_TRUE(
+        window->statusPanels().text(2).startsWith(QStringLiteral("Falha ao gravar Log.txt")));
 
     named<QPushButton>("BtIniciar")->click();
     EXPECT_FALSE(server.isListening());
     EXPECT_TRUE(client->waitForDisconnect());
-    EXPECT_TRUE(window->statusPanels().text(2).startsWith(QStringLiteral("Falha ao gravar Log.txt")));
+    EXPECT_TRUE(
+        window->statusPanels().text(2).startsWith(QStringLiteral("Falha ao gravar Log.txt")));
 }
 
 TEST_F(ServerTest, EnterInVPortaStartsOnlyWithFourCharacters)
@@ -395,6 +401,59 @@ TEST_F(ServerTest, ResetGridRebuildsRowsWithCountsFromZero)
     EXPECT_EQ(row(0), QStringList({"  .", "127.0.0.5", "02A0C1D2E123", "TM:200", "000"}));
     EXPECT_EQ(row(1), QStringList({"", "127.0.0.7", "MAC.DESC", "TM:200", "000"}));
     EXPECT_EQ(server.SelectedTerminal(), QStringLiteral("127.0.0.5"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServerTest, ConectaAutoOnABusyPortReportsOnceAndTriesAgainAtTheNextActivation)
+{
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::AnyIPv4, port));
+    writeSettings("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n");
+    TfmVarnelo &w = open();
+    w.show();
+    ASSERT_TRUE(waitUntil([&] { return !prompts.shown.isEmpty(); }));
+    waitUntil([] { return false; }, 100); // any further activation would show another
+    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.at(0).text, TerminalServer::kPortOpenFailure);
+    EXPECT_FALSE(w.server().ServerStarted());
+
+    squatter.close();
+    w.FormActivate();
+    EXPECT_TRUE(w.server().isListening());
+    EXPECT_EQ(named<QPushButton>("BtIniciar")->text(), QStringLiteral("Parar"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServerTest, TermConfigListsTheGridAndChoosesTheSelectedTerminal)
+{
+    TerminalServer &server = start();
+    auto first = connectFrom("127.0.0.5");
+    ASSERT_TRUE(waitForRows(1));
+    auto second = connectFrom("127.0.0.7");
+    ASSERT_TRUE(waitForRows(2));
+    server.sgStatusSelectCell(1);
+
+    named<QAction>("ConfigTerm1")->trigger();
+    QWidget *tool = window->toolWindows().existing(ToolWindows::Tool::ConfigTerm);
+    ASSERT_NE(tool, nullptr);
+    auto *list = findNamed<QComboBox>(tool, QStringLiteral("edEndIP"));
+    ASSERT_NE(list, nullptr);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->itemText(i));
+    EXPECT_EQ(items, QStringList({"127.0.0.5", "127.0.0.7"}));
+    EXPECT_EQ(list->currentText(), QStringLiteral("127.0.0.7"));
+
+    // Asked again, the window is only brought to the front.
+    named<QAction>("ConfigTerm1")->trigger();
+    EXPECT_EQ(window->toolWindows().existing(ToolWindows::Tool::ConfigTerm), tool);
+    EXPECT_EQ(list->count(), 2);
 }
 
 } // namespace

@@ -32,8 +32,8 @@ TEST_P(ArpListingLines, ReadsByColumn)
     const ArpListingLine parsed = ParseArpListingLine(c.line);
     EXPECT_EQ(parsed.kind, c.kind);
     if (c.kind == Kind::Entry) {
-        EXPECT_EQ(parsed.ip, QString::fromLatin1(c.ip));
-        EXPECT_EQ(parsed.mac, QString::fromLatin1(c.mac));
+        EXPECT_EQ(parsed.ip, QString::fromUtf8(c.ip));
+        EXPECT_EQ(parsed.mac, QString::fromUtf8(c.mac));
     }
 }
 

@@ -113,10 +113,11 @@ TEST_F(ArpMacTableTest, FailedRunFallsBackToBothShellsThenMarksTheFailureForGood
 
     runner.startFails = true;
     EXPECT_FALSE(m_table.ReadArpTable());
-    EXPECT_EQ(commandLines(),
-              QStringList({QStringLiteral("cmd /k \"arp -a > ") + path() + QLatin1Char('"'),
-                           QStringLiteral("COMMAND.COM /c arp -a >> \"") + path() + QLatin1Char('"'),
-                           QStringLiteral("CMD /c arp -a >> \"") + path() + QLatin1Char('"')}));
+    EXPECT_EQ(
+        commandLines(),
+        QStringList({QStringLiteral("cmd /k \"arp -a > ") + path() + QLatin1Char('"'),
+                     QStringLiteral("COMMAND.COM /c arp -a >> \"") + path() + QLatin1Char('"'),
+                     QStringLiteral("CMD /c arp -a >> \"") + path() + QLatin1Char('"')}));
     int waited = 0;
     for (int ms : pumped)
         waited += ms;

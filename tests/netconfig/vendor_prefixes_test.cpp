@@ -26,8 +26,9 @@ TEST_P(VendorPrefixesParse, AcceptsOnlyFiveWellFormedPrefixes)
     const ParseCase &c = GetParam();
     const auto parsed = VendorPrefixes::parse(QString::fromUtf8(c.text));
     ASSERT_EQ(parsed.has_value(), c.accepted);
-    if (c.accepted)
+    if (c.accepted) {
         EXPECT_EQ(parsed->list(), c.expected);
+    }
 }
 
 const QStringList kEntered{"001122334", "001122335", "001122336", "A1B2C3", "D4E5F6"};

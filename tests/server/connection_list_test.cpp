@@ -62,8 +62,7 @@ TEST(ConnectionList, OpenLineIsTheAddressThenSeventyColumnsWithTimeAndMarker)
 TEST(ConnectionList, ClosingWritesTheTimeAtColumnFiftyAndAppendsTheDuration)
 {
     const QString open = ConnectionList::openLine(QStringLiteral("127.0.0.5"), kConnected);
-    const QString closed =
-        ConnectionList::closeLine(open, kConnected.addSecs(3600 + 2 * 60 + 7));
+    const QString closed = ConnectionList::closeLine(open, kConnected.addSecs(3600 + 2 * 60 + 7));
     EXPECT_EQ(closed.left(49), open.left(49));
     EXPECT_EQ(closed.mid(49, 18), QStringLiteral("02/01/26  04:06:12"));
     EXPECT_EQ(closed.mid(67, 12), QString(12, ' '));

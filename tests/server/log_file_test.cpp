@@ -12,9 +12,9 @@ TEST(LogLines, EachEventHasItsLayout)
 {
     const QString gap(12, ' ');
     const QString indexGap(22, ' ');
-    EXPECT_EQ(LogLines::header(),
-              QStringLiteral("Data/Hora") + QString(19, ' ') + QStringLiteral("Endereço IP") +
-                  QString(24, ' ') + QStringLiteral("Indice"));
+    EXPECT_EQ(LogLines::header(), QStringLiteral("Data/Hora") + QString(19, ' ') +
+                                      QStringLiteral("Endereço IP") + QString(24, ' ') +
+                                      QStringLiteral("Indice"));
     EXPECT_EQ(LogLines::accepted(kNow, QStringLiteral("127.0.0.5"), 0),
               QStringLiteral("09/03  14:05:06") + gap + "127.0.0.5" + indexGap + "0");
     EXPECT_EQ(LogLines::accepted(kNow, QStringLiteral("10.0.0.15"), 11),
@@ -43,9 +43,8 @@ TEST(LogFile, CreatesWithTheHeaderThenAppendsCp1252LinesWithCrLf)
 
     const QByteArray expected =
         QByteArray("Data/Hora") + QByteArray(19, ' ') + "Endere\xe7o IP" + QByteArray(24, ' ') +
-        "Indice\r\n" + "09/03  14:05:06" + QByteArray(12, ' ') + "127.0.0.5" +
-        QByteArray(22, ' ') + "0\r\n" + "Conex\xe3o desativado: 09/03 - 14:05:06" +
-        QByteArray(12, ' ') + "\r\n";
+        "Indice\r\n" + "09/03  14:05:06" + QByteArray(12, ' ') + "127.0.0.5" + QByteArray(22, ' ') +
+        "0\r\n" + "Conex\xe3o desativado: 09/03 - 14:05:06" + QByteArray(12, ' ') + "\r\n";
     EXPECT_EQ(readAll(log.path()), expected);
 }
 

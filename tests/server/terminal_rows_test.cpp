@@ -16,7 +16,11 @@ using Col = StatusGridModel::Column;
 class TerminalRowsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        arp.setPump([this](int ms) { clock.advance(ms); });
+    }
 
     void listArp(const QByteArray &listing)
     {

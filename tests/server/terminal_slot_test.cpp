@@ -25,19 +25,17 @@ TEST_P(LastOctetTable, ReadsTheNumberAfterTheLastDot)
     EXPECT_EQ(LastOctet(QString::fromLatin1(GetParam().address)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, LastOctetTable,
-                         ::testing::Values(OctetCase{"plain", "127.0.0.5", 5},
-                                           OctetCase{"otherNetwork", "192.168.1.5", 5},
-                                           OctetCase{"top", "10.0.0.255", 255},
-                                           OctetCase{"zero", "10.0.0.0", 0},
-                                           OctetCase{"noDot", "localhost", 0},
-                                           OctetCase{"empty", "", 0},
-                                           OctetCase{"trailingDot", "10.0.0.", 0},
-                                           OctetCase{"notANumber", "10.0.0.x5", 0},
-                                           OctetCase{"outOfRange", "10.0.0.256", 0},
-                                           OctetCase{"tooLong", "10.0.0.0005", 0},
-                                           OctetCase{"signed", "10.0.0.-1", 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, LastOctetTable,
+    ::testing::Values(OctetCase{"plain", "127.0.0.5", 5},
+                      OctetCase{"otherNetwork", "192.168.1.5", 5},
+                      OctetCase{"top", "10.0.0.255", 255}, OctetCase{"zero", "10.0.0.0", 0},
+                      OctetCase{"noDot", "localhost", 0}, OctetCase{"empty", "", 0},
+                      OctetCase{"trailingDot", "10.0.0.", 0},
+                      OctetCase{"notANumber", "10.0.0.x5", 0},
+                      OctetCase{"outOfRange", "10.0.0.256", 0},
+                      OctetCase{"tooLong", "10.0.0.0005", 0}, OctetCase{"signed", "10.0.0.-1", 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TerminalSlots, AddressesEndingAlikeShareOneSlot)
 {

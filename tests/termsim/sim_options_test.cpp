@@ -1,3 +1,4 @@
+#include "config_record_store.h"
 #include "sim_options.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "--size must be 4x16 or 8x20"},
         OptionsCase{"badDelay", kServer + QStringList{"--reconnect-delay", "-1"},
                     "--reconnect-delay"},
+        OptionsCase{"recordDirAndPassword",
+                    kServer + QStringList{"--record-dir", "/tmp/r", "--config-password", "abc123"},
+                    nullptr,
+                    {"127.0.0.5"}},
+        OptionsCase{"recordDirEmpty", kServer + QStringList{"--record-dir="},
+                    "--record-dir needs a folder"},
+        OptionsCase{"passwordTooShort", kServer + QStringList{"--config-password", "12345"},
+                    "--config-password must be six characters"},
         OptionsCase{"unknownOption", kServer + QStringList{"--bogus"}, "bogus"},
         OptionsCase{"strayArgument", kServer + QStringList{"stray"}, "unexpected argument: stray"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -103,3 +112,15 @@ TEST(SimOptionsHelpTest, HelpDocumentsEveryOptionAndTheScriptLanguage)
 }
 
 } // namespace
+
+TEST(SimOptionsConfigTest, RecordFolderAndPasswordReachTheOptions)
+{
+    const SimOptions given = SimOptions::parse(
+        QStringList{"varnelo-termsim"} + kServer +
+        QStringList{"--record-dir", "/tmp/records", "--config-password", "x9y8z7"});
+    EXPECT_EQ(given.recordDir, QStringLiteral("/tmp/records"));
+    EXPECT_EQ(given.configPassword, QByteArray("x9y8z7"));
+    const SimOptions plain = SimOptions::parse(QStringList{"varnelo-termsim"} + kServer);
+    EXPECT_TRUE(plain.recordDir.isEmpty());
+    EXPECT_EQ(plain.configPassword, QByteArray(ConfigRecordStore::kDefaultPassword));
+}

@@ -50,9 +50,9 @@ void ConfigPortListener::readClient()
         return;
     if (!m_handler) {
         if (bytes.at(0) == kFrameStart)
-            m_handler = std::make_unique<FramedConfigHandler>();
+            m_handler = std::make_unique<FramedConfigHandler>(recordStore());
         else
-            m_handler = std::make_unique<SetupMenuHandler>();
+            m_handler = std::make_unique<SetupMenuHandler>(recordStore());
     }
     const ConfigPortHandler::Reply reply = m_handler->receive(bytes);
     if (!reply.bytes.isEmpty())
@@ -73,4 +73,15 @@ void ConfigPortListener::endConnection()
     }
     m_handler.reset();
     emit connectionEnded();
+}
+
+ConfigRecordStore &ConfigPortListener::recordStore()
+{
+    if (m_store)
+        return *m_store;
+    if (!m_ownStore) {
+        m_ownStore = std::make_unique<ConfigRecordStore>(QString(), m_server.serverAddress());
+        m_ownStore->load(); // in memory only: nothing can fail
+    }
+    return *m_ownStore;
 }

@@ -5,6 +5,7 @@
 // set-up menu otherwise.
 
 #include "config_port_handler.h"
+#include "config_record_store.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -25,6 +26,9 @@ public:
     ~ConfigPortListener() override;
 
     bool listen(const QHostAddress &address, quint16 port, QString *error);
+    // The terminal's stored configuration, served by the framed protocol; it
+    // must outlive the listener. Without one, a default record kept in memory.
+    void setRecordStore(ConfigRecordStore *store) { m_store = store; }
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
     // The handler of the current connection; null before its first byte.
     [[nodiscard]] ConfigPortHandler *handler() const { return m_handler.get(); }
@@ -38,8 +42,11 @@ private:
     void accept();
     void readClient();
     void endConnection();
+    ConfigRecordStore &recordStore();
 
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;
     std::unique_ptr<ConfigPortHandler> m_handler;
+    ConfigRecordStore *m_store = nullptr;
+    std::unique_ptr<ConfigRecordStore> m_ownStore;
 };

@@ -54,6 +54,11 @@ int main(int argc, char **argv)
         return kExitCannotStart;
     }
 
+    if (!options.recordDir.isEmpty() && !QDir().mkpath(options.recordDir)) {
+        say(QStringLiteral("varnelo-termsim: cannot create the folder %1").arg(options.recordDir));
+        return kExitCannotStart;
+    }
+
     QList<SimTerminal *> terminals;
     for (int i = 0; i < options.sources.size(); ++i) {
         SimTerminalSettings s;
@@ -66,6 +71,8 @@ int main(int argc, char **argv)
         s.protocol = options.protocol;
         s.reconnectDelayMs = options.reconnectDelayMs;
         s.logDir = options.logDir;
+        s.recordDir = options.recordDir;
+        s.configPassword = options.configPassword;
         auto *t = new SimTerminal(s, &app);
         QObject::connect(t, &SimTerminal::connected, t,
                          [t] { say(t->name() + QStringLiteral(": connected")); });

@@ -1,7 +1,22 @@
 #include "setup_menu_handler.h"
 
-// Filled in by the set-up menu feature; until then keys get no answer.
-ConfigPortHandler::Reply SetupMenuHandler::receive(const QByteArray &)
+#include "config_record_store.h"
+#include "tcpconfig/config_record.h"
+
+SetupMenuHandler::SetupMenuHandler(ConfigRecordStore &store)
+    : m_store(store), m_menu(SetupValues::fromRecord(store.record()))
 {
-    return {};
+}
+
+ConfigPortHandler::Reply SetupMenuHandler::receive(const QByteArray &bytes)
+{
+    Reply reply;
+    reply.bytes = m_menu.receive(bytes);
+    // A save keeps what had been edited when '&' was pressed.
+    if (auto saved = m_menu.takeSaved()) {
+        ConfigRecord record = m_store.record();
+        saved->applyTo(record);
+        m_store.storeWritten(record.toBytes());
+    }
+    return reply;
 }

@@ -1,5 +1,6 @@
 #include "sim_options.h"
 
+#include "platform/cp1252.h"
 #include "script.h"
 
 #include <QCommandLineParser>
@@ -59,6 +60,15 @@ QList<QCommandLineOption> options()
         {QStringLiteral("config-port"),
          QStringLiteral("Listen on port 23 of each terminal's address for the configuration "
                         "protocol and the set-up menu (port 23 needs root).")},
+        {QStringLiteral("record-dir"),
+         QStringLiteral("Keep each terminal's configuration record in DIR/config-ADDR.rec (made "
+                        "from the default configuration when missing) and the last logo it was "
+                        "sent in DIR/logo-ADDR.bin; without it both live in memory."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("config-password"),
+         QStringLiteral("Configuration password (six characters) of a record made anew "
+                        "(default 123456); a record file keeps its own."),
+         QStringLiteral("TEXT")},
         {QStringLiteral("reconnect-delay"),
          QStringLiteral("Pause before connecting again after the server closed the connection "
                         "or refused it (default 3000)."),
@@ -173,6 +183,14 @@ SimOptions SimOptions::parse(const QStringList &arguments)
         if (!ok || o.reconnectDelayMs < 0 || o.reconnectDelayMs > kMaxScriptMs)
             return fail(
                 QStringLiteral("--reconnect-delay must be from 0 to %1 ms").arg(kMaxScriptMs));
+    }
+    o.recordDir = parser.value(QStringLiteral("record-dir"));
+    if (parser.isSet(QStringLiteral("record-dir")) && o.recordDir.isEmpty())
+        return fail(QStringLiteral("--record-dir needs a folder"));
+    if (parser.isSet(QStringLiteral("config-password"))) {
+        o.configPassword = Cp1252::fromUnicode(parser.value(QStringLiteral("config-password")));
+        if (o.configPassword.size() != 6)
+            return fail(QStringLiteral("--config-password must be six characters"));
     }
     if (parser.isSet(QStringLiteral("script")) && o.script.isEmpty())
         return fail(QStringLiteral("--script needs a file name or -"));

@@ -5,6 +5,8 @@
 // --allow-network is given, so a slip of the keyboard cannot aim a test run at
 // a real network.
 
+#include "config_record_store.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QString>
@@ -21,6 +23,8 @@ struct SimOptions
     QString script; // file name, "-" for standard input, empty for none
     QString logDir;
     bool configPort = false;
+    QString recordDir; // configuration record files; empty keeps them in memory
+    QByteArray configPassword = ConfigRecordStore::kDefaultPassword;
     int reconnectDelayMs = 3000;
     bool allowNetwork = false;
 

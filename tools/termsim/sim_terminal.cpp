@@ -112,10 +112,20 @@ bool SimTerminal::send(const QByteArray &bytes)
 
 bool SimTerminal::enableConfigPort(quint16 port, QString *error)
 {
+    auto store = std::make_unique<ConfigRecordStore>(m_settings.recordDir, m_settings.source,
+                                                     m_settings.configPassword);
+    QString storeError;
+    if (!store->load(&storeError)) {
+        if (error)
+            *error = storeError;
+        return false;
+    }
     auto listener = std::make_unique<ConfigPortListener>();
+    listener->setRecordStore(store.get());
     if (!listener->listen(m_settings.source, port, error))
         return false;
     connect(listener.get(), &ConfigPortListener::rebootRequested, this, &SimTerminal::reboot);
+    m_recordStore = std::move(store);
     m_configPort = std::move(listener);
     return true;
 }

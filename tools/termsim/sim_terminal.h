@@ -4,6 +4,7 @@
 // again after a pause when the server drops it), shows what it receives on a
 // DisplayModel, records every received byte, and sends keys and text.
 
+#include "config_record_store.h"
 #include "display_model.h"
 
 #include <QFile>
@@ -27,6 +28,10 @@ struct SimTerminalSettings
     bool protocol = false;
     int reconnectDelayMs = 3000;
     QString logDir; // empty: received bytes are kept in memory only
+    // Where the configuration record file lives (empty: in memory only), and
+    // the password a new record gets.
+    QString recordDir;
+    QByteArray configPassword = ConfigRecordStore::kDefaultPassword;
 };
 
 class SimTerminal : public QObject
@@ -57,6 +62,8 @@ public:
     // Listens on the terminal's own address for the configuration port.
     bool enableConfigPort(quint16 port, QString *error);
     [[nodiscard]] ConfigPortListener *configPort() const { return m_configPort.get(); }
+    // The configuration the port serves; null until enableConfigPort().
+    [[nodiscard]] ConfigRecordStore *recordStore() const { return m_recordStore.get(); }
 
     [[nodiscard]] bool isConnected() const;
     [[nodiscard]] int connectionCount() const { return m_connections; }
@@ -90,6 +97,7 @@ private:
     QTimer m_reconnectTimer;
     QFile m_logFile;
     QByteArray m_received;
+    std::unique_ptr<ConfigRecordStore> m_recordStore;
     std::unique_ptr<ConfigPortListener> m_configPort;
     int m_connections = 0;
     bool m_silent = false;

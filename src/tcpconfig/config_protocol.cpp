@@ -1,0 +1,378 @@
+#include "tcpconfig/config_protocol.h"
+
+#include "platform/cp1252.h"
+#include "platform/prompts.h"
+#include "platform/pump.h"
+#include "platform/socket_errors.h"
+#include "tcpconfig/config_layout.h"
+#include "tcpconfig/config_session.h"
+
+#include <QHostAddress>
+#include <QPointer>
+
+namespace {
+
+// Messages of this window carry the program's title.
+const QString kMessageCaption = QStringLiteral("Varnelo");
+
+const QString kConnect = QStringLiteral("Conectar");
+const QString kDisconnect = QStringLiteral("Desconectar");
+const QString kWait = QStringLiteral("Aguarde...");
+const QString kDisconnected = QStringLiteral("Desconectado");
+
+// The buttons each event sets; those a state leaves out keep theirs.
+const ButtonStates kOnConnect{.pedeStatus = true,
+                              .ler = false,
+                              .desbloqueio = false,
+                              .gravar = false,
+                              .defaultButton = false};
+const ButtonStates kOnStatusGood{
+    .pedeStatus = true, .ler = true, .desbloqueio = false, .gravar = false, .reboot = false};
+const ButtonStates kOnRecord{.pedeStatus = true,
+                             .ler = false,
+                             .desbloqueio = true,
+                             .gravar = false,
+                             .defaultButton = false,
+                             .reboot = false,
+                             .log = true};
+const ButtonStates kOnUnlocked{.pedeStatus = true,
+                               .ler = false,
+                               .desbloqueio = false,
+                               .gravar = true,
+                               .defaultButton = true,
+                               .reboot = true};
+const ButtonStates kOnRebootDeclined{
+    .pedeStatus = true, .ler = false, .desbloqueio = true, .gravar = false, .reboot = true};
+const ButtonStates kOnDisconnected{.pedeStatus = false,
+                                   .ler = false,
+                                   .desbloqueio = false,
+                                   .gravar = false,
+                                   .defaultButton = false,
+                                   .reboot = false,
+                                   .log = false};
+const ButtonStates kOnFailure{.pedeStatus = false, .log = false};
+
+constexpr int kUnknownSocketError = -1;
+
+} // namespace
+
+ConfigProtocol::ConfigProtocol(ConfigSession &session, ConfigView &view, Prompts &prompts,
+                               QObject *parent)
+    : QObject(parent), m_session(session), m_view(view), m_prompts(prompts),
+      m_socket(new QTcpSocket(this))
+{
+    m_socket->setObjectName(QStringLiteral("skConfig"));
+    connect(m_socket, &QTcpSocket::connected, this, &ConfigProtocol::skConfigConnect);
+    connect(m_socket, &QTcpSocket::disconnected, this, &ConfigProtocol::skConfigDisconnect);
+    connect(m_socket, &QTcpSocket::readyRead, this, &ConfigProtocol::skConfigRead);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &ConfigProtocol::skConfigError);
+
+    m_replyQuiet.setSingleShot(true);
+    m_replyQuiet.setInterval(kReplyQuietMs);
+    connect(&m_replyQuiet, &QTimer::timeout, this, [this] {
+        const QByteArray reply = m_replies.flush();
+        if (!reply.isEmpty())
+            handleReply(reply);
+    });
+}
+
+ConfigProtocol::~ConfigProtocol()
+{
+    // The socket is a child; without this its last notifications would reach a
+    // half-destroyed protocol.
+    m_socket->disconnect(this);
+}
+
+bool ConfigProtocol::connected() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void ConfigProtocol::closeConnection()
+{
+    m_replyQuiet.stop();
+    m_replies.reset();
+    m_socket->close();
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->abort();
+}
+
+void ConfigProtocol::BtConectarClick()
+{
+    closeConnection();
+    if (m_view.connectCaption() == kConnect) {
+        m_view.setConnectCaption(kDisconnect);
+        m_session.disconnectRequested = false;
+        const QString address = m_view.terminalAddress();
+        if (address.isEmpty()) {
+            showMessage(QStringLiteral("Digite o Endreço IP do Terminal"));
+            return;
+        }
+        m_view.setStatusLine(kWait);
+        // Only a dotted IPv4 address is tried; anything else fails the way a
+        // connection attempt does, through the error notification.
+        QHostAddress host;
+        if (!host.setAddress(address) || host.protocol() != QAbstractSocket::IPv4Protocol) {
+            QPointer<ConfigProtocol> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self)
+                    self->failConnection(kUnknownSocketError);
+            });
+            return;
+        }
+        m_socket->connectToHost(host, ConfigFrames::kPort);
+        return;
+    }
+    m_socket->disconnectFromHost();
+    m_session.disconnectRequested = true;
+    ResetToDisconnected();
+}
+
+void ConfigProtocol::skConfigConnect()
+{
+    if (m_session.disconnectRequested) {
+        ResetToDisconnected();
+        m_session.disconnectRequested = false;
+        return;
+    }
+    m_session.configRecord.zero(0, RecordLayout::kClearedOnConnect);
+    m_view.rememberTerminalAddress();
+    m_view.setStatusLine(QStringLiteral("Conectado"));
+    m_view.setButtons(kOnConnect);
+    m_view.focusControl(QStringLiteral("VSenhaAtual"));
+}
+
+void ConfigProtocol::skConfigDisconnect()
+{
+    m_view.setStatusLine(kDisconnected);
+}
+
+void ConfigProtocol::skConfigRead()
+{
+    const QByteArray data = m_socket->readAll();
+    if (data.isEmpty())
+        return;
+    QPointer<ConfigProtocol> self(this);
+    const QList<QByteArray> replies = m_replies.feed(data);
+    if (m_replies.holding())
+        m_replyQuiet.start();
+    else
+        m_replyQuiet.stop();
+    for (const QByteArray &reply : replies) {
+        handleReply(reply);
+        // The reboot offer processes events; the window may be gone after it.
+        if (!self)
+            return;
+    }
+}
+
+void ConfigProtocol::skConfigError(QAbstractSocket::SocketError error)
+{
+    // An error on a connection that is still up is not the user's concern.
+    if (connected())
+        return;
+    failConnection(WinsockErrorCode(error));
+}
+
+void ConfigProtocol::failConnection(int winsockCode)
+{
+    switch (winsockCode) {
+    case 10060:
+        showMessage(QStringLiteral("Terminal não localizado\rVerifique endereço IP"));
+        break;
+    case 10061:
+        showMessage(QStringLiteral(
+            "Não foi possível se conectar!\rVerifique se outro aplicativo está sendo executado!"));
+        break;
+    case 10053:
+        showMessage(QStringLiteral("Conexão perdida!\rVerifique se o terminal não foi desligado!"));
+        break;
+    default:
+        break;
+    }
+    m_view.clearForm();
+    closeConnection();
+    m_view.setButtons(kOnFailure);
+    m_view.setStatusLine(QStringLiteral("Falha na conexão"));
+}
+
+void ConfigProtocol::BtPedeStatusClick()
+{
+    m_view.clearForm();
+    send(ConfigFrames::statusFrame());
+    m_session.loadingFlag = false;
+    m_view.setStatusLine(kWait);
+}
+
+void ConfigProtocol::VSenhaAtualEnter()
+{
+    BtPedeStatusClick();
+    // A good status reply then moves the focus on to "Ler".
+    m_session.loadingFlag = true;
+}
+
+void ConfigProtocol::BtLerClick()
+{
+    if (m_view.currentPassword().isEmpty()) {
+        showMessage(QStringLiteral("Digite a Senha!"));
+        return;
+    }
+    send(ConfigFrames::readFrame(password()));
+    m_view.clearForm();
+    m_view.setStatusLine(kWait);
+    m_session.loadingFlag = true;
+}
+
+void ConfigProtocol::BtDesbloqueioClick()
+{
+    if (m_view.currentPassword().isEmpty()) {
+        showMessage(QStringLiteral("Digite a Senha para Desbloqueio!"));
+        return;
+    }
+    send(ConfigFrames::unlockFrame(password()));
+    m_view.setStatusLine(kWait);
+}
+
+void ConfigProtocol::BtGravarClick()
+{
+    const QHash<QString, QString> texts = m_view.editTexts();
+    if (!AllEditsFilled(texts)) {
+        showMessage(QStringLiteral("Verifique a existência de campo em branco!"));
+        return;
+    }
+    m_view.setStatusLine(kWait);
+
+    const QString newPassword = texts.value(QStringLiteral("VNovaSenha"));
+    if (newPassword != texts.value(QStringLiteral("VSenhaAtual"))) {
+        const QByteArray bytes = Cp1252::fromUnicode(newPassword);
+        if (!NewPasswordValid(bytes)) {
+            showMessage(QStringLiteral("Nova Senha Deverá ter 6 Dígitos!!!"));
+            return;
+        }
+        StoreNewPassword(m_session.configRecord, bytes);
+        m_view.setEditText(QStringLiteral("VSenhaAtual"), newPassword);
+    }
+
+    const auto text = [&texts](const char *box) {
+        return Cp1252::fromUnicode(texts.value(QLatin1String(box)));
+    };
+    const QByteArray retries =
+        PadForWrite(m_session.configRecord, {text("edTimeOutR"), text("edTimeout0"),
+                                             text("edTimeout1"), text("edRetries")});
+    if (retries != text("edRetries"))
+        m_view.setEditText(QStringLiteral("edRetries"), Cp1252::toUnicode(retries));
+
+    send(ConfigFrames::writeFrame(m_session.configRecord));
+    m_view.endPasswordChange();
+}
+
+void ConfigProtocol::BtRebootClick()
+{
+    m_view.setStatusLine(QStringLiteral("Reiniciando..."));
+    send(ConfigFrames::rebootFrame());
+    QPointer<ConfigProtocol> self(this);
+    PumpMessages();
+    if (self)
+        ResetToDisconnected();
+}
+
+void ConfigProtocol::btEscreverArquivoClick()
+{
+    send(ConfigFrames::logoFrame(m_session.configRecord));
+}
+
+void ConfigProtocol::ResetToDisconnected()
+{
+    m_view.setConnectCaption(kConnect);
+    m_view.setStatusLine(kDisconnected);
+    m_view.setButtons(kOnDisconnected);
+    m_view.clearForm();
+    closeConnection();
+}
+
+void ConfigProtocol::handleReply(const QByteArray &reply)
+{
+    using ConfigFrames::Reply;
+    switch (ConfigFrames::classify(reply)) {
+    case Reply::StatusGood:
+        m_view.setButtons(kOnStatusGood);
+        if (m_session.loadingFlag)
+            m_view.focusControl(QStringLiteral("BtLer"));
+        m_view.setStatusLine(QStringLiteral("Retorno de Status"));
+        break;
+    case Reply::StatusBad:
+        showMessage(QStringLiteral("Terminal Não Respondendo!"));
+        break;
+    case Reply::Record:
+        // Text boxes filled from the record must not write it back while they fill.
+        m_session.loadingFlag = true;
+        TakeReadReply(m_session.configRecord, m_session.receivedCopy, reply);
+        m_view.showRecord();
+        m_view.setButtons(kOnRecord);
+        m_session.loadingFlag = false;
+        m_view.setStatusLine(QStringLiteral("Retorno de Leitura"));
+        break;
+    case Reply::ReadRefused:
+        showMessage(QStringLiteral("Não foi possível efetuar a leitura\rVerifique a senha"));
+        break;
+    case Reply::Unlocked:
+        m_view.setButtons(kOnUnlocked);
+        m_view.setStatusLine(QStringLiteral("Terminal Desbloqueado"));
+        break;
+    case Reply::UnlockRefused:
+        showMessage(QStringLiteral("Não foi Possível Desbloquear Terminal!"));
+        break;
+    case Reply::Written:
+        offerReboot();
+        break;
+    case Reply::RebootRefused:
+        showMessage(QStringLiteral("Reboot Não foi concluído!"));
+        break;
+    case Reply::Ignored:
+        break;
+    }
+}
+
+void ConfigProtocol::offerReboot()
+{
+    const bool reboot = m_prompts.askYesNo(
+        QStringLiteral("Gravação realizada com sucesso!\rDeseja reiniciar o terminal para que "
+                       "os\rnovo valores entrem em funcionamento?"),
+        QStringLiteral("Reiniciar Microterminal"), Prompts::Icon::Information);
+    if (!reboot) {
+        m_view.setButtons(kOnRebootDeclined);
+        m_view.setStatusLine(QStringLiteral("Aviso: Reiniciar Terminal!"));
+        return;
+    }
+    // The terminal needs time to store the record before it takes the unlock
+    // and the reboot; the window keeps handling events while it waits.
+    QPointer<ConfigProtocol> self(this);
+    PumpMessagesFor(kRebootWaitMs);
+    if (!self)
+        return;
+    BtDesbloqueioClick();
+    PumpMessagesFor(kRebootWaitMs);
+    if (!self)
+        return;
+    PumpMessages();
+    if (self)
+        BtRebootClick();
+}
+
+void ConfigProtocol::send(const QByteArray &frame)
+{
+    if (!connected())
+        return;
+    m_socket->write(frame);
+    m_socket->flush();
+}
+
+void ConfigProtocol::showMessage(const QString &text)
+{
+    m_prompts.message(text, kMessageCaption, Prompts::Icon::None);
+}
+
+QByteArray ConfigProtocol::password() const
+{
+    return Cp1252::fromUnicode(m_view.currentPassword());
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The configuration window's conversation with a terminal on port 23: the
+// connection, the requests behind the window's buttons, what each reply does
+// to the buttons and the status line, and the errors the technician is told.
+
+#include "tcpconfig/config_frames.h"
+#include "tcpconfig/config_view.h"
+
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+
+class Prompts;
+struct ConfigSession;
+
+class ConfigProtocol : public QObject
+{
+    Q_OBJECT
+public:
+    // How long a read reply that stopped short is waited for before it is
+    // taken as it is.
+    static constexpr int kReplyQuietMs = 200;
+    // The reboot offer's two waits.
+    static constexpr int kRebootWaitMs = 1500;
+
+    ConfigProtocol(ConfigSession &session, ConfigView &view, Prompts &prompts,
+                   QObject *parent = nullptr);
+    ~ConfigProtocol() override;
+
+    [[nodiscard]] QTcpSocket &socket() { return *m_socket; }
+    [[nodiscard]] bool connected() const;
+
+    // Button and key handlers.
+    void BtConectarClick();
+    void BtPedeStatusClick();
+    void VSenhaAtualEnter();
+    void BtLerClick();
+    void BtDesbloqueioClick();
+    void BtGravarClick();
+    void BtRebootClick();
+    void btEscreverArquivoClick();
+
+    // Socket notifications.
+    void skConfigConnect();
+    void skConfigDisconnect();
+    void skConfigRead();
+    void skConfigError(QAbstractSocket::SocketError error);
+
+    void ResetToDisconnected();
+    // The window is closing: the connection goes with it.
+    void closeConnection();
+
+private:
+    void handleReply(const QByteArray &reply);
+    void offerReboot();
+    void failConnection(int winsockCode);
+    void send(const QByteArray &frame);
+    void showMessage(const QString &text);
+    [[nodiscard]] QByteArray password() const;
+
+    ConfigSession &m_session;
+    ConfigView &m_view;
+    Prompts &m_prompts;
+    QTcpSocket *m_socket;
+    ReplyAssembler m_replies;
+    QTimer m_replyQuiet;
+};

@@ -1,0 +1,112 @@
+#pragma once
+// The terminal configuration window: builds its tabs and controls, ties each
+// control to its bytes of the configuration record and its buttons to the
+// configuration protocol.
+
+#include "platform/platform.h"
+#include "tcpconfig/config_view.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class IniProfile;
+class ConfigProtocol;
+struct ConfigSession;
+struct ListField;
+struct TextField;
+
+class TfmTCPConfig : public QMainWindow, private ConfigView
+{
+    Q_OBJECT
+public:
+    // session outlives the window; settings may be null (nothing is remembered then).
+    TfmTCPConfig(const Platform &platform, ConfigSession &session, IniProfile *settings,
+                 QWidget *parent = nullptr);
+    ~TfmTCPConfig() override;
+
+    [[nodiscard]] ConfigProtocol &protocol() { return *m_protocol; }
+
+    // Fills every control from the session's record.
+    void ShowRecord();
+    void ClearForm();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // ConfigView
+    [[nodiscard]] QString terminalAddress() const override;
+    [[nodiscard]] QString currentPassword() const override;
+    [[nodiscard]] QString connectCaption() const override;
+    void setConnectCaption(const QString &caption) override;
+    void setStatusLine(const QString &text) override;
+    void setButtons(const ButtonStates &states) override;
+    void focusControl(const QString &name) override;
+    void showRecord() override { ShowRecord(); }
+    void clearForm() override { ClearForm(); }
+    void rememberTerminalAddress() override;
+    [[nodiscard]] QHash<QString, QString> editTexts() const override;
+    void setEditText(const QString &name, const QString &text) override;
+    void endPasswordChange() override;
+
+    // Building.
+    QWidget *buildTopRow();
+    QWidget *buildRedeTab();
+    QWidget *buildConexaoTab();
+    QWidget *buildProtocoloTab();
+    QWidget *buildGeraisTab();
+    QWidget *buildSeriaisTab();
+    QWidget *buildLogoTab();
+    QWidget *buildButtonRow();
+    QWidget *buildStatusPanel();
+    void buildMenus();
+    QLineEdit *makeEdit(const QString &name);
+    QComboBox *makeList(const QString &name);
+    QCheckBox *makeCheck(const QString &name, const QString &caption);
+    QRadioButton *makeRadio(const QString &name, const QString &caption, QButtonGroup *group);
+    QPushButton *makeButton(const QString &name, const QString &caption);
+    QLabel *addRow(QGridLayout *grid, int row, const QString &caption, QWidget *control);
+    void connectHandlers();
+
+    // Change handlers: each writes its control's bytes into the record.
+    void textChanged(const TextField &field, QLineEdit *box);
+    void listChanged(const ListField &field, QComboBox *list);
+    void flagClicked(int offset, bool checked);
+    void cbConexaoTCPClick(bool checked);
+    void connectionModeClick(quint8 mode);
+    void protocolClick(quint8 protocol);
+    void cbCom0Click(bool checked);
+    void cbCom1Click(bool checked);
+    void cbInterface2GClick(bool checked);
+    void enableSerialColumn(char port, bool enabled);
+    void uncheck(QAbstractButton *button);
+
+    Platform m_platform;
+    ConfigSession &m_session;
+    IniProfile *m_settings;
+    ConfigProtocol *m_protocol = nullptr;
+
+    QComboBox *m_ipTerm = nullptr;
+    QPushButton *m_connect = nullptr;
+    QLabel *m_passwordLabel = nullptr;    // Label14
+    QLabel *m_newPasswordLabel = nullptr; // Label28
+    QLineEdit *m_password = nullptr;      // VSenhaAtual
+    QLineEdit *m_newPassword = nullptr;   // VNovaSenha
+    QLabel *m_status = nullptr;           // lbConectado
+    QTabWidget *m_tabs = nullptr;
+    QButtonGroup *m_modeGroup = nullptr;
+    QButtonGroup *m_protocolGroup = nullptr;
+    QHash<QString, QLineEdit *> m_edits; // record text boxes, by name
+    QHash<QString, QComboBox *> m_lists; // record lists, by name
+    QList<QWidget *> m_clearOrder;       // what ClearForm resets, in creation order
+};

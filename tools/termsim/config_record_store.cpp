@@ -1,0 +1,106 @@
+#include "config_record_store.h"
+
+#include "tcpconfig/config_layout.h"
+#include "tcpconfig/default_config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int kLogoFirst = 2;
+constexpr int kLogoLast = 241;
+constexpr int kStoredFirst = 2;
+constexpr int kStoredLast = 258;
+
+// A MAC of the simulator's own, the terminal's address in its last four bytes.
+QByteArray macFor(const QHostAddress &terminal)
+{
+    return QByteArray("0250") +
+           QByteArray::number(terminal.toIPv4Address(), 16).rightJustified(8, '0').toUpper();
+}
+
+} // namespace
+
+ConfigRecordStore::ConfigRecordStore(QString folder, const QHostAddress &terminal,
+                                     QByteArray password)
+    : m_folder(std::move(folder)), m_terminal(terminal), m_newPassword(std::move(password))
+{
+}
+
+QString ConfigRecordStore::recordPath() const
+{
+    if (m_folder.isEmpty())
+        return {};
+    return QDir(m_folder).filePath(QStringLiteral("config-%1.rec").arg(m_terminal.toString()));
+}
+
+QString ConfigRecordStore::logoPath() const
+{
+    if (m_folder.isEmpty())
+        return {};
+    return QDir(m_folder).filePath(QStringLiteral("logo-%1.bin").arg(m_terminal.toString()));
+}
+
+bool ConfigRecordStore::load(QString *error)
+{
+    const QString path = recordPath();
+    if (!path.isEmpty() && QFile::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            return false;
+        }
+        const QByteArray bytes = file.read(kRecordSize + 1);
+        if (bytes.size() != kRecordSize) {
+            if (error)
+                *error = QStringLiteral("%1 is not a %2-byte record").arg(path).arg(kRecordSize);
+            return false;
+        }
+        m_record.write(0, bytes);
+        return true;
+    }
+    m_record = DefaultRecord();
+    // The terminal frames its read reply: 0x82 'F' ... 0x83.
+    m_record.set(0, 0x82);
+    m_record.set(1, 'F');
+    m_record.set(kRecordSize - 1, 0x83);
+    const TextField *mac = RecordLayout::text(QStringLiteral("edMac"));
+    m_record.write(mac->offset, macFor(m_terminal));
+    StoreNewPassword(m_record, m_newPassword);
+    return path.isEmpty() || save(path, m_record.toBytes(), error);
+}
+
+QByteArray ConfigRecordStore::password() const
+{
+    const QByteArray field =
+        m_record.slice(RecordLayout::kNewPassword, RecordLayout::kNewPasswordLength);
+    const qsizetype zero = field.indexOf('\0');
+    return zero < 0 ? field : field.left(zero);
+}
+
+bool ConfigRecordStore::storeWritten(const QByteArray &frame, QString *error)
+{
+    m_record.write(kStoredFirst, frame.mid(kStoredFirst, kStoredLast - kStoredFirst + 1));
+    const QString path = recordPath();
+    return path.isEmpty() || save(path, m_record.toBytes(), error);
+}
+
+bool ConfigRecordStore::storeLogo(const QByteArray &frame, QString *error)
+{
+    m_logo = frame.mid(kLogoFirst, kLogoLast - kLogoFirst + 1);
+    const QString path = logoPath();
+    return path.isEmpty() || save(path, m_logo, error);
+}
+
+bool ConfigRecordStore::save(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return false;
+}
