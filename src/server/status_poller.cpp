@@ -52,10 +52,8 @@ void StatusPoller::pollNext()
         const QString address = m_pending.takeFirst();
         if (m_server.FindConnection(address) < 0)
             continue; // gone since the tick began
-        if (m_icmp == nullptr) {
-            reportUnavailable(QStringLiteral("sem serviço de eco"));
-            continue;
-        }
+        if (m_icmp == nullptr)
+            break; // a window made without an echo service polls nothing
         TerminalSlot &slot = m_server.terminalSlots()[address];
         slot.PingStart = m_clock.now();
         const EchoRequest request{address, PingLadder::kDataSize, PingLadder::kTtl,
