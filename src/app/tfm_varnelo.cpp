@@ -314,8 +314,14 @@ void TfmVarnelo::FormDestroy()
         .writeOnClose(m_edPortaCom->text(), m_serverPanel.VPorta->text(),
                       m_cbProtocolo->isChecked());
     m_arp.deleteTempFile();
-    if (m_cbCriaLog->isChecked())
-        (void)m_log.append(LogLines::windowClosed(m_platform.clock->now()));
+    if (m_cbCriaLog->isChecked() &&
+        m_log.append(LogLines::windowClosed(m_platform.clock->now()))) {
+        // The terminals still connected, one line each.
+        for (const QString &ip : m_server->grid().column(StatusGridModel::Ip)) {
+            if (!ip.isEmpty() && !m_log.append(LogLines::terminalListItem(ip)))
+                break;
+        }
+    }
     m_tmStatus->stop();
     m_tmPeriferico->stop();
     m_server->closeListening();
