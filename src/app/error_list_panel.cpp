@@ -77,9 +77,8 @@ MemoPopup MemoPopup::build(QWidget *memo)
     p.SalvarLogcsv1 = popupItem(p.PopupMenu1, "SalvarLogcsv1", QStringLiteral("Salvar Log.csv"));
     p.Limpar1 = popupItem(p.PopupMenu1, "Limpar1", QStringLiteral("Limpar"));
     memo->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(memo, &QWidget::customContextMenuRequested, p.PopupMenu1,
-                     [menu = p.PopupMenu1, memo](const QPoint &pos) {
-                         menu->popup(memo->mapToGlobal(pos));
-                     });
+    QObject::connect(
+        memo, &QWidget::customContextMenuRequested, p.PopupMenu1,
+        [menu = p.PopupMenu1, memo](const QPoint &pos) { menu->popup(memo->mapToGlobal(pos)); });
     return p;
 }

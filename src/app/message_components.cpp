@@ -19,8 +19,8 @@ MessagePanels MessagePanels::build(QWidget *parent, QWidget *memo)
 }
 
 MessageComponents::MessageComponents(Parts parts)
-    : m_view(MainMessageView::Widgets{parts.panels.reception, parts.panels.errors,
-                                      parts.menu.Echo1, parts.menu.EnviaCr1, parts.menu.EnviaESC1,
+    : m_view(MainMessageView::Widgets{parts.panels.reception, parts.panels.errors, parts.menu.Echo1,
+                                      parts.menu.EnviaCr1, parts.menu.EnviaESC1,
                                       parts.menu.DesativarAutoTeste1, nullptr, nullptr, nullptr,
                                       nullptr, std::move(parts.setWindowWide)}),
       m_memoPopup(parts.panels.memo)
@@ -31,9 +31,9 @@ MessageComponents::MessageComponents(Parts parts)
     m_poller = std::make_unique<StatusPoller>(StatusPoller::Parts{
         parts.server, parts.serverView, parts.tmStatus, parts.platform.icmp, parts.session,
         parts.settings, *parts.platform.prompts, *parts.platform.clock});
-    m_logs = std::make_unique<LogExports>(LogExports::Parts{
-        parts.serverView, m_view, parts.session, *parts.platform.prompts, *parts.platform.clock,
-        parts.platform.folders.program});
+    m_logs = std::make_unique<LogExports>(
+        LogExports::Parts{parts.serverView, m_view, parts.session, *parts.platform.prompts,
+                          *parts.platform.clock, parts.platform.folders.program});
     connectWidgets(parts.menu, parts.tmStatus);
 }
 

@@ -57,8 +57,8 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
     m_server = std::make_unique<TerminalServer>(TerminalServer::Parts{
         *m_view, m_arp, m_log, *m_tmStatus, *m_platform.prompts, *m_platform.clock});
     m_messages = std::make_unique<MessageComponents>(MessageComponents::Parts{
-        *m_server, *m_view, m_session, m_settings, m_platform, *m_tmStatus, m_menu,
-        m_messagePanels, [this](bool wide) { setErrorPanelShown(wide); }});
+        *m_server, *m_view, m_session, m_settings, m_platform, *m_tmStatus, m_menu, m_messagePanels,
+        [this](bool wide) { setErrorPanelShown(wide); }});
     m_serverPanel.sgStatus->setModel(&m_server->grid());
     m_gridDelegate = new StatusGridDelegate(VendorPrefixes(), m_serverPanel.sgStatus);
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
@@ -314,8 +314,7 @@ void TfmVarnelo::FormDestroy()
         .writeOnClose(m_edPortaCom->text(), m_serverPanel.VPorta->text(),
                       m_cbProtocolo->isChecked());
     m_arp.deleteTempFile();
-    if (m_cbCriaLog->isChecked() &&
-        m_log.append(LogLines::windowClosed(m_platform.clock->now()))) {
+    if (m_cbCriaLog->isChecked() && m_log.append(LogLines::windowClosed(m_platform.clock->now()))) {
         // The terminals still connected, one line each.
         for (const QString &ip : m_server->grid().column(StatusGridModel::Ip)) {
             if (!ip.isEmpty() && !m_log.append(LogLines::terminalListItem(ip)))

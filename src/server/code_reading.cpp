@@ -10,7 +10,7 @@ namespace CodeReading {
 namespace {
 
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
-constexpr int kStampStart = 1;  // the stamp follows the opening '['
+constexpr int kStampStart = 1;   // the stamp follows the opening '['
 constexpr int kStampLength = 12; // hh:mm:ss:zzz
 
 // Milliseconds since midnight of a "hh:mm:ss:zzz" stamp at the start of a line.

@@ -34,8 +34,7 @@ QStringList HexDecLines(const QString &address, const QByteArray &data)
                      QStringLiteral("] ") +
                      QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper() +
                      QStringLiteral("h - ") +
-                     QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) +
-                     QLatin1Char('d'));
+                     QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) + QLatin1Char('d'));
     }
     return lines;
 }

@@ -117,6 +117,7 @@ QByteArray PrintPortEcho(const QByteArray &data, bool protocol, const QByteArray
         return frame(letter + data);
     }
     if (control)
-        return "\x1b[?24" + letter + "\x1b[5i CHR(" + QByteArray::number(uchar(first)) + ") \x1b[4i";
+        return "\x1b[?24" + letter + "\x1b[5i CHR(" + QByteArray::number(uchar(first)) +
+               ") \x1b[4i";
     return CountedPortWrite(letter, data);
 }

@@ -9,10 +9,10 @@
 
 struct EchoOptions
 {
-    bool protocol = false;      // frames STX letter data ETX instead of VT100
-    bool sendCrLfNames = true;  // CR and LF are echoed as the words "CR" and "LF"
-    bool sendEsc = false;       // ESC and DEL do not clear the display
-    bool autoTestWifi = false;  // "*" ... "&" is collected and printed as one block
+    bool protocol = false;     // frames STX letter data ETX instead of VT100
+    bool sendCrLfNames = true; // CR and LF are echoed as the words "CR" and "LF"
+    bool sendEsc = false;      // ESC and DEL do not clear the display
+    bool autoTestWifi = false; // "*" ... "&" is collected and printed as one block
     QByteArray printPortLetter = "h";
 };
 

@@ -21,8 +21,7 @@ namespace LogCsv {
 
 QString header()
 {
-    return QStringLiteral(
-        "Endereço IP;Data Conexao;Hora Conexão;Data Desconexão;Hora Desconexão");
+    return QStringLiteral("Endereço IP;Data Conexao;Hora Conexão;Data Desconexão;Hora Desconexão");
 }
 
 QString line(const QString &memoLine)

@@ -66,8 +66,7 @@ void MessageHandler::ServidorClientRead(QTcpSocket &connection, const QString &a
     if (m_reception.displayEchoTicked() && !m_state.PcKeySent && m_reception.serialTestTicked()) {
         // The other terminals' bytes go out of their own print port while the
         // selected one runs the serial test.
-        const QByteArray frame =
-            PrintPortEcho(d, m_view.protocolModeTicked(), printPortLetter());
+        const QByteArray frame = PrintPortEcho(d, m_view.protocolModeTicked(), printPortLetter());
         if (!frame.isEmpty())
             m_server.SendToTerminal(address, frame, true);
         return;
@@ -187,12 +186,12 @@ void MessageHandler::codeCheck(const QString &address, const QByteArray &data)
         } else if (!valid.isEmpty() && !CodeReading::isKnown(m_session.KnownCodes, code)) {
             m_errors.addErrorEntry(CodeReading::errorEntry(now, code));
         }
-        m_view.addMemoLine(CodeReading::codeLine(now, address, m_view.memoLineCount(),
-                                                 m_state.CodeBuffer + c));
+        m_view.addMemoLine(
+            CodeReading::codeLine(now, address, m_view.memoLineCount(), m_state.CodeBuffer + c));
         const int lines = m_view.memoLineCount();
         if (lines >= 2) {
-            if (const auto timed =
-                    CodeReading::withElapsed(m_view.memoLine(lines - 2), m_view.memoLine(lines - 1)))
+            if (const auto timed = CodeReading::withElapsed(m_view.memoLine(lines - 2),
+                                                            m_view.memoLine(lines - 1)))
                 m_view.replaceMemoLine(lines - 1, *timed);
         }
         m_state.CodeBuffer.clear();

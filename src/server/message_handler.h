@@ -35,9 +35,9 @@ struct MessageHooks
 class MessageHandler final : public TerminalReader
 {
 public:
-    static const QByteArray kFingerInit;   // "FINGER_init01:"
-    static const QByteArray kFingerStop;   // "FINGER_stop01."
-    static const QByteArray kFingerReady;  // "#F_OK\r"
+    static const QByteArray kFingerInit;    // "FINGER_init01:"
+    static const QByteArray kFingerStop;    // "FINGER_stop01."
+    static const QByteArray kFingerReady;   // "#F_OK\r"
     static const QString kReceivedCountTag; // "TCP-IP:"
 
     struct Parts

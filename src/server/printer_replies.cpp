@@ -21,8 +21,7 @@ bool startsChunk(const QByteArray &data)
 Count count(const QByteArray &data)
 {
     Count result;
-    for (qsizetype at = 0; data.size() - at >= kFrameSize && framedAt(data, at);
-         at += kFrameSize) {
+    for (qsizetype at = 0; data.size() - at >= kFrameSize && framedAt(data, at); at += kFrameSize) {
         if (data.at(at + 2) == kAcknowledge)
             ++result.acknowledgements;
         else

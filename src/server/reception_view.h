@@ -11,8 +11,8 @@ class ReceptionView
 public:
     virtual ~ReceptionView() = default;
 
-    [[nodiscard]] virtual bool receiveTicked() const = 0;  // cbRecebe "Recebe Dados"
-    [[nodiscard]] virtual bool hexDecTicked() const = 0;   // cbHexa "Dados em Hexa/Dec"
+    [[nodiscard]] virtual bool receiveTicked() const = 0;     // cbRecebe "Recebe Dados"
+    [[nodiscard]] virtual bool hexDecTicked() const = 0;      // cbHexa "Dados em Hexa/Dec"
     [[nodiscard]] virtual QString terminatorText() const = 0; // edTerminador
     // lbFinalizador and edTerminador, the field getting the focus when shown.
     virtual void setTerminatorShown(bool shown) = 0;

@@ -94,7 +94,8 @@ void StatusPoller::onEcho(const QString &address, const EchoReply &reply)
         pollNext();
         return;
     }
-    grid.setCell(row, StatusGridModel::Ping, PingLadder::cellText(slot.PingTimeout, reply.elapsedMs));
+    grid.setCell(row, StatusGridModel::Ping,
+                 PingLadder::cellText(slot.PingTimeout, reply.elapsedMs));
     PingLadder::applyElapsed(slot, reply.elapsedMs);
 
     TerminalServer::AutoReset &autoReset = m_server.autoReset();

@@ -26,8 +26,9 @@ class StatusPoller final : public QObject
 {
     Q_OBJECT
 public:
-    static const QString kRetryPrompt;  // "Informe número de Retry."
-    static const QString kStatusPrompt; // "Informe valor timer de solicitação de Status [valor ms]."
+    static const QString kRetryPrompt; // "Informe número de Retry."
+    static const QString
+        kStatusPrompt; // "Informe valor timer de solicitação de Status [valor ms]."
     static constexpr int kMaxGridResets = 3;
     static constexpr int kTicksBeforeGridReset = 5;
 

@@ -84,8 +84,7 @@ protected:
         return sim;
     }
 
-    template <typename T>
-    T *named(const char *name)
+    template <typename T> T *named(const char *name)
     {
         return window->findChild<T *>(QString::fromLatin1(name));
     }
@@ -110,7 +109,8 @@ TEST_F(MessagesRoad, KeysOfSeveralTerminalsAreShownAndEchoedToEachDisplay)
     named<QCheckBox>("cbRecebe")->click();
     auto first = terminal("127.0.0.5");
     auto second = terminal("127.0.1.5");
-    first->send("\x1b" "[A");
+    first->send("\x1b"
+                "[A");
     second->send("\x81");
     ASSERT_TRUE(waitUntil([&] { return first->display().row(1).contains("SA "); }))
         << first->display().row(1).constData();

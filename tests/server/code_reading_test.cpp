@@ -28,18 +28,17 @@ TEST_P(TerminatorTable, FromTheTypedText)
     EXPECT_EQ(terminatorFrom(GetParam().text), GetParam().terminator);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TerminatorTable,
-    ::testing::Values(TerminatorCase{"decimalCode", "13", '\r'},
-                      TerminatorCase{"decimalWithLeadingZero", "010", '\n'},
-                      TerminatorCase{"letterItself", "#", '#'},
-                      TerminatorCase{"firstCharacterOnly", "ab", 'a'},
-                      TerminatorCase{"accentedLetterAsCp1252", "ç", '\xe7'},
-                      TerminatorCase{"highestCode", "255", '\xff'},
-                      TerminatorCase{"codeOutOfRange", "256", std::nullopt},
-                      TerminatorCase{"digitThenLetters", "1a", std::nullopt},
-                      TerminatorCase{"empty", "", std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TerminatorTable,
+                         ::testing::Values(TerminatorCase{"decimalCode", "13", '\r'},
+                                           TerminatorCase{"decimalWithLeadingZero", "010", '\n'},
+                                           TerminatorCase{"letterItself", "#", '#'},
+                                           TerminatorCase{"firstCharacterOnly", "ab", 'a'},
+                                           TerminatorCase{"accentedLetterAsCp1252", "ç", '\xe7'},
+                                           TerminatorCase{"highestCode", "255", '\xff'},
+                                           TerminatorCase{"codeOutOfRange", "256", std::nullopt},
+                                           TerminatorCase{"digitThenLetters", "1a", std::nullopt},
+                                           TerminatorCase{"empty", "", std::nullopt}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 const QDateTime kMorning(QDate(2026, 3, 4), QTime(9, 5, 7, 42));
 

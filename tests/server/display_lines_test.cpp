@@ -52,7 +52,9 @@ TEST(HexDecLines, OneLinePerByteWithCharacterHexAndDecimal)
 TEST(PrinterReplyLine, LettersAsThemselvesOtherBytesByCode)
 {
     EXPECT_EQ(PrinterReplyLine(QByteArray("\x02\x1b\x01\x00\x00", 5)), "[2][27][1][0][0]");
-    EXPECT_EQ(PrinterReplyLine("\x02\x1b" "Aa1"), "[2][27]A[97][49]");
+    EXPECT_EQ(PrinterReplyLine("\x02\x1b"
+                               "Aa1"),
+              "[2][27]A[97][49]");
 }
 
 struct CountCase
@@ -85,18 +87,21 @@ TEST_P(PrinterFrameTable, CompleteFramesOnly)
 const QByteArray kAck("\x02\x1b\x01\x00\x00", 5);
 const QByteArray kBusy("\x02\x1b\x05\x10\x20", 5);
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, PrinterFrameTable,
-    ::testing::Values(CountCase{"oneAck", kAck, true, 1, 0},
-                      CountCase{"twoAcks", kAck + kAck, true, 2, 0},
-                      CountCase{"ackThenOther", kAck + kBusy, true, 1, 1},
-                      CountCase{"ackThenTruncated", kAck + kAck.left(4), true, 1, 0},
-                      CountCase{"truncatedAlone", kAck.left(4), true, 0, 0},
-                      CountCase{"threeBytes", kAck.left(3), false, 0, 0},
-                      CountCase{"ackThenText", kAck + "hello", true, 1, 0},
-                      CountCase{"textFirst", "x" + kAck, false, 0, 0},
-                      CountCase{"stxWithoutEsc", "\x02" "Axyz", false, 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, PrinterFrameTable,
+                         ::testing::Values(CountCase{"oneAck", kAck, true, 1, 0},
+                                           CountCase{"twoAcks", kAck + kAck, true, 2, 0},
+                                           CountCase{"ackThenOther", kAck + kBusy, true, 1, 1},
+                                           CountCase{"ackThenTruncated", kAck + kAck.left(4), true,
+                                                     1, 0},
+                                           CountCase{"truncatedAlone", kAck.left(4), true, 0, 0},
+                                           CountCase{"threeBytes", kAck.left(3), false, 0, 0},
+                                           CountCase{"ackThenText", kAck + "hello", true, 1, 0},
+                                           CountCase{"textFirst", "x" + kAck, false, 0, 0},
+                                           CountCase{"stxWithoutEsc",
+                                                     "\x02"
+                                                     "Axyz",
+                                                     false, 0, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(WithReceivedCount, ReplacesTheNumberAfterTheTag)
 {

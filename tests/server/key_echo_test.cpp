@@ -65,30 +65,47 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"delClearsDisplay", "\x7f", vt100(true, false), {kClear}},
         EchoCase{"escapeSequenceClearsThenEchoesRest", "\x1bZ", vt100(), {kClear, "Z"}},
         EchoCase{"etxEchoed", "\x03", vt100(), {"\x03"}},
-        EchoCase{"portCommandPassesWholeOnce",
-                 "ab\x1b[?24hcd",
-                 vt100(),
-                 {"a", "b", "ab\x1b[?24hcd"}},
+        EchoCase{
+            "portCommandPassesWholeOnce", "ab\x1b[?24hcd", vt100(), {"a", "b", "ab\x1b[?24hcd"}},
         EchoCase{"starAndAmpersandWithoutWifi", "*1&", vt100(), {"*", "1", "&"}},
         EchoCase{"zeroByteEchoed", QByteArray(1, '\0'), vt100(), {QByteArray(1, '\0')}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Protocol, EchoTable,
-    ::testing::Values(
-        EchoCase{"letterFramed", "a", protocol(), {"\x02" "Da\x03"}},
-        EchoCase{"backspaceFramed", "\x08", protocol(), {"\x02" "D\x08\x03"}},
-        EchoCase{"crAsWord", "\r", protocol(true), {"\x02" "DCR\x03"}},
-        EchoCase{"crDropped", "\r", protocol(false), {}},
-        EchoCase{"lfAsWord", "\n", protocol(true), {"\x02" "DLF\x03"}},
-        EchoCase{"lfDropped", "\n", protocol(false), {}},
-        EchoCase{"escClears", "\x1b", protocol(), {"\x02L\x03"}},
-        EchoCase{"delClears", "\x7f", protocol(), {"\x02L\x03"}},
-        EchoCase{"keyName",
-                 "F1 ",
-                 protocol(),
-                 {"\x02" "DF\x03", "\x02" "D1\x03", "\x02" "D \x03"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Protocol, EchoTable,
+                         ::testing::Values(EchoCase{"letterFramed",
+                                                    "a",
+                                                    protocol(),
+                                                    {"\x02"
+                                                     "Da\x03"}},
+                                           EchoCase{"backspaceFramed",
+                                                    "\x08",
+                                                    protocol(),
+                                                    {"\x02"
+                                                     "D\x08\x03"}},
+                                           EchoCase{"crAsWord",
+                                                    "\r",
+                                                    protocol(true),
+                                                    {"\x02"
+                                                     "DCR\x03"}},
+                                           EchoCase{"crDropped", "\r", protocol(false), {}},
+                                           EchoCase{"lfAsWord",
+                                                    "\n",
+                                                    protocol(true),
+                                                    {"\x02"
+                                                     "DLF\x03"}},
+                                           EchoCase{"lfDropped", "\n", protocol(false), {}},
+                                           EchoCase{"escClears", "\x1b", protocol(), {"\x02L\x03"}},
+                                           EchoCase{"delClears", "\x7f", protocol(), {"\x02L\x03"}},
+                                           EchoCase{"keyName",
+                                                    "F1 ",
+                                                    protocol(),
+                                                    {"\x02"
+                                                     "DF\x03",
+                                                     "\x02"
+                                                     "D1\x03",
+                                                     "\x02"
+                                                     "D \x03"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(WifiSelfTest, BlockSplitOverReadsIsPrintedOnceWhole)
 {
@@ -173,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         PortCase{"backspaceByCode", "\x08", false, "h", "\x1b[?24h\x1b[5i CHR(8) \x1b[4i"},
         PortCase{"escByCode", "\x1b[A", false, "h", "\x1b[?24h\x1b[5i CHR(27) \x1b[4i"},
         PortCase{"lfCounted", "\n", false, "h", "\x1b[?24h\x1b[5i\x1b[?24w001\n\x1b[4i"},
-        PortCase{"protocolText", "abc", true, "S", "\x02" "Sabc\x03"},
+        PortCase{"protocolText", "abc", true, "S",
+                 "\x02"
+                 "Sabc\x03"},
         PortCase{"protocolCrByCode", "\r", true, "R", "\x02R CHR(13) \x03"},
         PortCase{"emptySendsNothing", "", false, "h", ""}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -33,9 +33,10 @@ TEST(LogCsv, DocumentSkipsTheMemoHeader)
 {
     const QStringList memo{ConnectionList::header(),
                            ConnectionList::openLine(QStringLiteral("127.0.0.5"), kConnected)};
-    EXPECT_EQ(LogCsv::document(memo),
-              "Endere\xe7o IP;Data Conexao;Hora Conex\xe3o;Data Desconex\xe3o;Hora Desconex\xe3o\r\n"
-              "127.0.0.5;02/01/26;03:04:05;------------;\r\n");
+    EXPECT_EQ(
+        LogCsv::document(memo),
+        "Endere\xe7o IP;Data Conexao;Hora Conex\xe3o;Data Desconex\xe3o;Hora Desconex\xe3o\r\n"
+        "127.0.0.5;02/01/26;03:04:05;------------;\r\n");
     EXPECT_EQ(LogCsv::document({ConnectionList::header()}),
               Cp1252::fromUnicode(LogCsv::header()) + "\r\n");
     EXPECT_EQ(LogCsv::document({}), Cp1252::fromUnicode(LogCsv::header()) + "\r\n");
@@ -45,8 +46,8 @@ TEST(ErrorListExport, NamedAfterTheMomentOneEntryPerLine)
 {
     EXPECT_EQ(ErrorListExport::fileName(QDateTime(QDate(2026, 11, 9), QTime(8, 7, 6))),
               "091126_0807_Log_Erro.txt");
-    EXPECT_EQ(ErrorListExport::document({QStringLiteral("09/11-08:07:- 123"),
-                                         QStringLiteral("09/11-08:07:- ção")}),
+    EXPECT_EQ(ErrorListExport::document(
+                  {QStringLiteral("09/11-08:07:- 123"), QStringLiteral("09/11-08:07:- ção")}),
               "09/11-08:07:- 123\r\n09/11-08:07:- \xe7\xe3o\r\n");
 }
 

@@ -1,11 +1,10 @@
 // Log.txt as connections come and go over loopback, the Log.csv export of the
 // memo, and the error list of the code-reading cycle.
 
-#include "server_fixture.h"
-
 #include "server/code_reading.h"
 #include "server/connection_list.h"
 #include "server/log_exports.h"
+#include "server_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,10 +47,11 @@ TEST_F(LogExportsTest, CsvHasAnOpenAndAClosedConnection)
     second.disconnect();
     ASSERT_TRUE(waitUntil([&] { return server->connections().size() == 1; }));
     exports->SalvarLogcsv1Click();
-    EXPECT_EQ(readFile(folder + "Log.csv"),
-              "Endere\xe7o IP;Data Conexao;Hora Conex\xe3o;Data Desconex\xe3o;Hora Desconex\xe3o\r\n"
-              "127.0.0.5;02/01/26;03:04:05;------------;\r\n"
-              "127.0.0.6;02/01/26;03:04:05;02/01/26;03:05:10;00:01:05;\r\n");
+    EXPECT_EQ(
+        readFile(folder + "Log.csv"),
+        "Endere\xe7o IP;Data Conexao;Hora Conex\xe3o;Data Desconex\xe3o;Hora Desconex\xe3o\r\n"
+        "127.0.0.5;02/01/26;03:04:05;------------;\r\n"
+        "127.0.0.6;02/01/26;03:04:05;02/01/26;03:05:10;00:01:05;\r\n");
     EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
@@ -59,8 +59,9 @@ TEST_F(LogExportsTest, CsvOfAMemoWithOnlyItsHeaderHasOnlyItsOwn)
 {
     view.memo = {ConnectionList::header()};
     exports->SalvarLogcsv1Click();
-    EXPECT_EQ(readFile(folder + "Log.csv"),
-              "Endere\xe7o IP;Data Conexao;Hora Conex\xe3o;Data Desconex\xe3o;Hora Desconex\xe3o\r\n");
+    EXPECT_EQ(
+        readFile(folder + "Log.csv"),
+        "Endere\xe7o IP;Data Conexao;Hora Conex\xe3o;Data Desconex\xe3o;Hora Desconex\xe3o\r\n");
 }
 
 TEST_F(LogExportsTest, CsvThatCannotBeWrittenSaysWhy)

@@ -1,10 +1,9 @@
 // The read handler through real loopback connections: terminals send chunks,
 // the server reads them, and what the terminals receive back is compared.
 
-#include "server_fixture.h"
-
 #include "server/code_reading.h"
 #include "server/status_grid_model.h"
+#include "server_fixture.h"
 
 #include <ostream>
 
@@ -41,22 +40,22 @@ TEST_P(KeyEchoOverLoopback, TerminalReceives)
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyEchoOverLoopback,
     ::testing::Values(
-        EchoCase{"arrowUp", "\x1b[A", {}, "SA "},
-        EchoCase{"arrowLeft", "\x1b[D", {}, "SE "},
-        EchoCase{"f1AsByte", "\x81", {}, "F1 "},
-        EchoCase{"f1AsEscape", "\x1bOP", {}, "F1 "},
+        EchoCase{"arrowUp", "\x1b[A", {}, "SA "}, EchoCase{"arrowLeft", "\x1b[D", {}, "SE "},
+        EchoCase{"f1AsByte", "\x81", {}, "F1 "}, EchoCase{"f1AsEscape", "\x1bOP", {}, "F1 "},
         EchoCase{"f10AsEscape", "\x1bOx", {}, "F10 "},
         EchoCase{"crAsWord", "\r", [](FakeWindowView &v) { v.sendCrLf = true; }, "CR"},
         EchoCase{"crItself", "\r", [](FakeWindowView &v) { v.sendCrLf = false; }, "\r"},
         EchoCase{"escClears", "\x1b", [](FakeWindowView &v) { v.sendEsc = false; }, kClear},
-        EchoCase{"escWithEnviaEscSendsNothing", "\x1b",
-                 [](FakeWindowView &v) { v.sendEsc = true; }, ""},
-        EchoCase{"backspaceRubsOut", "\x08", {}, "\x08 \x08"},
-        EchoCase{"text", "12ab", {}, "12ab"},
-        EchoCase{"displayEchoUnticked", "\x1b[A",
-                 [](FakeWindowView &v) { v.displayEcho = false; }, ""},
+        EchoCase{"escWithEnviaEscSendsNothing", "\x1b", [](FakeWindowView &v) { v.sendEsc = true; },
+                 ""},
+        EchoCase{"backspaceRubsOut", "\x08", {}, "\x08 \x08"}, EchoCase{"text", "12ab", {}, "12ab"},
+        EchoCase{"displayEchoUnticked", "\x1b[A", [](FakeWindowView &v) { v.displayEcho = false; },
+                 ""},
         EchoCase{"protocolFrames", "\x1b[A", [](FakeWindowView &v) { v.protocol = true; },
-                 "\x02" "DS\x03\x02" "DA\x03\x02" "D \x03"},
+                 "\x02"
+                 "DS\x03\x02"
+                 "DA\x03\x02"
+                 "D \x03"},
         EchoCase{"protocolEscClears", "\x1b", [](FakeWindowView &v) { v.protocol = true; },
                  "\x02L\x03"},
         EchoCase{"portCommandPassesOnce", "ab\x1b[?24hcd", {}, "abab\x1b[?24hcd"}),
@@ -242,7 +241,8 @@ TEST_F(MessageHandlerTest, SerialTestCapturesTheSelectedTerminalAndCountsItsByte
     EXPECT_EQ(echoOf(other, "\r"), "\x1b[?24h\x1b[5i CHR(13) \x1b[4i");
     session.PrintPortLetter = QStringLiteral("S");
     view.protocol = true;
-    EXPECT_EQ(echoOf(other, "ab"), "\x02" "Sab\x03");
+    EXPECT_EQ(echoOf(other, "ab"), "\x02"
+                                   "Sab\x03");
 }
 
 TEST_F(MessageHandlerTest, SerialCaptureStaysBounded)

@@ -121,8 +121,8 @@ protected:
     void tick()
     {
         bool finished = false;
-        const QMetaObject::Connection c = QObject::connect(
-            poller.get(), &StatusPoller::tickFinished, [&] { finished = true; });
+        const QMetaObject::Connection c =
+            QObject::connect(poller.get(), &StatusPoller::tickFinished, [&] { finished = true; });
         poller->tmStatusTimer();
         EXPECT_TRUE(waitUntil([&] { return finished; }, 5000));
         QObject::disconnect(c);

@@ -2,10 +2,9 @@
 // scripted echo: the time-out ladder, the drop, the quick-reply reset, the
 // automatic grid resets and the menu items of the poll.
 
-#include "server_fixture.h"
-
 #include "server/connection_list.h"
 #include "server/terminal_rows.h"
+#include "server_fixture.h"
 
 namespace {
 
