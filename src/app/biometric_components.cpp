@@ -18,16 +18,17 @@ BiometricComponents::BiometricComponents(Parts parts)
 {
     m_reader = std::make_unique<BiometricReader>(BiometricReader::Parts{
         parts.server, parts.messages.state(), *parts.platform.clock, parts.finger});
-    m_monitor = std::make_unique<BiometricMonitor>(BiometricMonitor::Parts{
-        parts.server, parts.session, parts.biometrico, *parts.platform.clock,
-        *parts.platform.commands, parts.platform.folders.program, parts.biometrico.timer1(),
-        [this] {
-            // Closing the monitoring window unticks the box, as a click would.
-            if (m_panel.cbBiometrico->isChecked()) {
-                m_panel.cbBiometrico->setChecked(false);
-                cbBiometricoClick();
-            }
-        }});
+    m_monitor = std::make_unique<BiometricMonitor>(
+        BiometricMonitor::Parts{parts.server, parts.session, parts.biometrico,
+                                *parts.platform.clock, *parts.platform.commands,
+                                parts.platform.folders.program, parts.biometrico.timer1(), [this] {
+                                    // Closing the monitoring window unticks the box, as a click
+                                    // would.
+                                    if (m_panel.cbBiometrico->isChecked()) {
+                                        m_panel.cbBiometrico->setChecked(false);
+                                        cbBiometricoClick();
+                                    }
+                                }});
     parts.biometrico.connectTo(*m_monitor);
 
     BiometricReader *reader = m_reader.get();

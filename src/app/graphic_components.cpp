@@ -19,8 +19,7 @@ GraphicComponents::GraphicComponents(GraphicPanel panel, TerminalServer &server,
     QObject::connect(panel.cbCursorOnOff, &QCheckBox::clicked, context,
                      [d](bool ticked) { d->cbCursorOnOffClick(ticked); });
     QObject::connect(panel.btnBMP, &QPushButton::clicked, context, [d] { d->btnBMPClick(); });
-    QObject::connect(panel.btnEnviar, &QPushButton::clicked, context,
-                     [d] { d->btnEnviarClick(); });
+    QObject::connect(panel.btnEnviar, &QPushButton::clicked, context, [d] { d->btnEnviarClick(); });
 }
 
 GraphicComponents::~GraphicComponents() = default;

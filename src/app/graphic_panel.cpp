@@ -46,11 +46,11 @@ GraphicPanel GraphicPanel::build(QTabWidget *pages)
     p.btn8x20 = bitButton(page, "btn8x20", QStringLiteral("8x20"), QStringLiteral("Display 8x20"));
     p.btnInverte = bitButton(page, "btnInverte", QStringLiteral("Inverte"),
                              QStringLiteral("Display invertido/Normal"));
-    p.cbCursorOnOff = box(page, "cbCursorOnOff", QStringLiteral("Cursor Off"),
-                          QStringLiteral("Desliga Cursor"));
+    p.cbCursorOnOff =
+        box(page, "cbCursorOnOff", QStringLiteral("Cursor Off"), QStringLiteral("Desliga Cursor"));
     p.btnBMP = bitButton(page, "btnBMP", QStringLiteral("BMP"), QStringLiteral("Abir arquivo BMP"));
-    p.btnEnviar =
-        bitButton(page, "btnEnviar", QStringLiteral("Enviar"), QStringLiteral("Enviar arquivo BMP"));
+    p.btnEnviar = bitButton(page, "btnEnviar", QStringLiteral("Enviar"),
+                            QStringLiteral("Enviar arquivo BMP"));
     p.cbImgInvert = box(page, "cbImgInvert", QStringLiteral("BMP Invertida"),
                         QStringLiteral("Imagem invertida"));
     p.Image1 = new QLabel(page);
