@@ -30,11 +30,15 @@ QImage GraphicScreen::toImage() const
 
 QByteArray GraphicScreen::pbm() const
 {
+    // Digits separated by blanks and lines of at most 70 characters, which
+    // every PBM reader takes.
+    constexpr int kPerLine = 32;
     QByteArray text = "P1\n128 64\n";
     for (int y = 0; y < DisplayImage::kHeight; ++y) {
-        for (int x = 0; x < DisplayImage::kWidth; ++x)
+        for (int x = 0; x < DisplayImage::kWidth; ++x) {
             text += DisplayImage::pixel(m_image, x, y) ? '1' : '0';
-        text += '\n';
+            text += (x + 1) % kPerLine == 0 ? '\n' : ' ';
+        }
     }
     return text;
 }
