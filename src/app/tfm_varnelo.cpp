@@ -65,8 +65,7 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
         *m_server, *m_view, m_messages->handler(), m_session, m_settings, m_platform,
         *m_tmPeriferico, m_menu,
         MainPeripheralView::Widgets{this, m_peripheralPanel, m_messagePanels.reception,
-                                    m_cbProtocolo, m_serverPanel.mmDados, m_menu.Parar1,
-                                    nullptr}});
+                                    m_cbProtocolo, m_serverPanel.mmDados, m_menu.Parar1, nullptr}});
     m_serverPanel.sgStatus->setModel(&m_server->grid());
     m_gridDelegate = new StatusGridDelegate(VendorPrefixes(), m_serverPanel.sgStatus);
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
