@@ -54,3 +54,33 @@ function(varnelo_tests name)
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
+
+# Qt's moc step does not notice on its own when a folder glob brings in a new
+# header with Q_OBJECT (its dependency file lists only the headers it saw last
+# time), which leaves an incremental build failing with missing vtables. Each
+# target's source list is kept in a file; when the list changes, the moc step's
+# timestamp is removed so that it runs again.
+function(varnelo_track_sources_in dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        get_target_property(automoc ${target} AUTOMOC)
+        if(automoc AND NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(sources ${target} SOURCES)
+            get_target_property(binary_dir ${target} BINARY_DIR)
+            set(list_file ${CMAKE_BINARY_DIR}/source-lists/${target}.txt)
+            set(previous "")
+            if(EXISTS ${list_file})
+                file(READ ${list_file} previous)
+            endif()
+            if(NOT previous STREQUAL "${sources}")
+                file(WRITE ${list_file} "${sources}")
+                file(REMOVE ${binary_dir}/${target}_autogen/timestamp)
+            endif()
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir ${subdirs})
+        varnelo_track_sources_in(${subdir})
+    endforeach()
+endfunction()

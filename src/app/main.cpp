@@ -3,6 +3,8 @@
 
 #include "app/command_line.h"
 #include "app/tfm_varnelo.h"
+#include "app/udp_tool.h"
+#include "netconfig/udp_window_state.h"
 #include "peripherals/tfm_biometrico.h"
 #include "peripherals/tfm_finger.h"
 #include "platform/clock.h"
@@ -52,6 +54,7 @@ int main(int argc, char **argv)
     // stay hidden until a test shows them; the program ends with the main window.
     TfmVarnelo window(platform);
     prompts.setParent(&window);
+    InstallUdpTool(window, std::make_shared<UdpWindowState>());
     TfmFinger finger;
     TfmBiometrico biometrico;
     QObject::connect(&window, &TfmVarnelo::applicationEndRequested, &app, &QApplication::quit,

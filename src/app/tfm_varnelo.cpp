@@ -77,12 +77,15 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
 
 void TfmVarnelo::registerBuiltInTools()
 {
-    // The configuration window is released when closed and made anew at its
-    // next use; its record lives on in m_configSession.
+    // The configuration window deletes itself when closed and is made anew at
+    // its next use, with the grid's addresses of that moment; its record lives
+    // on in m_configSession.
     setToolFactory(ToolWindows::Tool::TcpConfig, [this](const ToolRequest &) {
-        auto *window = new TfmTCPConfig(m_platform, m_configSession, &m_settings);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        return window;
+        TcpConfigLinks links;
+        links.gridAddresses = m_server->grid().column(StatusGridModel::Ip);
+        links.udpConfig = [this] { UDPConfig1Click(); };
+        links.termConfig = [this] { ConfigTerm1Click(); };
+        return new TfmTCPConfig(m_platform, m_configSession, std::move(links));
     });
 
     m_configTermState.fourthVendorPrefix = VendorPrefixes().fourth();

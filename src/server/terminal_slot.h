@@ -3,13 +3,11 @@
 // of the terminal's address, so that terminals whose addresses end alike share
 // a slot.
 
+#include "netconfig/last_octet.h"
+
 #include <QDateTime>
 #include <QString>
 #include <array>
-
-// The number after the last '.' of an address text; 0 when there is none or
-// it is not a number from 0 to 255.
-[[nodiscard]] int LastOctet(const QString &address);
 
 struct TerminalSlot
 {

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Messages of this window carry the program's title.
-const QString kMessageCaption = QStringLiteral("Varnelo");
-
 const QString kConnect = QStringLiteral("Conectar");
 const QString kDisconnect = QStringLiteral("Desconectar");
 const QString kWait = QStringLiteral("Aguarde...");
@@ -369,7 +366,7 @@ void ConfigProtocol::send(const QByteArray &frame)
 
 void ConfigProtocol::showMessage(const QString &text)
 {
-    m_prompts.message(text, kMessageCaption, Prompts::Icon::None);
+    m_prompts.message(text, kConfigMessageCaption, Prompts::Icon::None);
 }
 
 QByteArray ConfigProtocol::password() const

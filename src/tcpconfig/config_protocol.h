@@ -13,6 +13,9 @@
 class Prompts;
 struct ConfigSession;
 
+// The caption of this window's messages: the program's title.
+inline const QString kConfigMessageCaption = QStringLiteral("Varnelo");
+
 class ConfigProtocol : public QObject
 {
     Q_OBJECT

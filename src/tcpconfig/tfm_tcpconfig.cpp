@@ -1,17 +1,26 @@
 #include "tcpconfig/tfm_tcpconfig.h"
 
+#include "platform/clock.h"
+#include "platform/command_runner.h"
 #include "platform/cp1252.h"
 #include "platform/ini_profile.h"
+#include "platform/local_addresses.h"
 #include "platform/prompts.h"
+#include "tcpconfig/config_hints.h"
 #include "tcpconfig/config_layout.h"
+#include "tcpconfig/config_log.h"
 #include "tcpconfig/config_protocol.h"
 #include "tcpconfig/config_session.h"
+#include "tcpconfig/default_config.h"
+#include "tcpconfig/logo_file.h"
+#include "tcpconfig/recent_addresses.h"
 #include "tcpconfig/show_record.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,12 +28,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString kRecentSection = QStringLiteral("NKConfig");
 const QString kSerialRows[] = {QStringLiteral("Baud - Rate"), QStringLiteral("Paridade"),
                                QStringLiteral("Nº de Bits"),  QStringLiteral("Stop Bits"),
                                QStringLiteral("HandShake"),   QStringLiteral("Flag Serial"),
@@ -43,11 +52,14 @@ const QStringList kRadioControls{"cbNumTerm", "cbCanalBase", "cbTaxa",
 
 } // namespace
 
-TfmTCPConfig::TfmTCPConfig(const Platform &platform, ConfigSession &session, IniProfile *settings,
+TfmTCPConfig::TfmTCPConfig(const Platform &platform, ConfigSession &session, TcpConfigLinks links,
                            QWidget *parent)
-    : QMainWindow(parent), m_platform(platform), m_session(session), m_settings(settings)
+    : QMainWindow(parent), m_platform(platform), m_session(session), m_links(std::move(links))
 {
+    if (!m_platform.folders.program.isEmpty())
+        m_settings = std::make_unique<IniProfile>(m_platform.folders.settingsFile());
     setObjectName(QStringLiteral("fmTCPConfig"));
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Norvask - Configuração Terminal 2G "));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -72,6 +84,13 @@ TfmTCPConfig::TfmTCPConfig(const Platform &platform, ConfigSession &session, Ini
 
     m_protocol = new ConfigProtocol(m_session, *this, *m_platform.prompts, this);
     connectHandlers();
+    fillAddressList();
+    if (m_settings)
+        m_logoPath = LogoFile::readPath(*m_settings);
+    else
+        m_logoPath = LogoFile::kDefaultPath;
+    m_logoPathLabel->setText(m_logoPath);
+    installHints();
     setFixedSize(sizeHint());
 }
 
@@ -79,8 +98,50 @@ TfmTCPConfig::~TfmTCPConfig() = default;
 
 void TfmTCPConfig::closeEvent(QCloseEvent *event)
 {
+    // Closing is never refused: the connection and the settings file go with
+    // the window, which then deletes itself.
     m_protocol->closeConnection();
-    QMainWindow::closeEvent(event);
+    m_settings.reset();
+    event->accept();
+}
+
+void TfmTCPConfig::fillAddressList()
+{
+    const QStringList recent = m_settings ? RecentAddresses::read(*m_settings) : QStringList();
+    const QStringList host =
+        m_platform.host != nullptr ? m_platform.host->localAddresses() : QStringList();
+    m_ipTerm->addItems(RecentAddresses::initialList(m_links.gridAddresses, recent, host));
+    m_ipTerm->setCurrentIndex(m_ipTerm->count() - 1);
+}
+
+void TfmTCPConfig::installHints()
+{
+    for (const ConfigHints::Hint &hint : ConfigHints::all(m_platform.folders.settingsFile())) {
+        for (const QString &name : hint.controls) {
+            QWidget *control = findChild<QWidget *>(name);
+            control->setToolTip(hint.text);
+            control->setToolTipDuration(ConfigHints::kShowMs);
+        }
+    }
+}
+
+void TfmTCPConfig::showEvent(QShowEvent *event)
+{
+    // Centred on the desktop when first shown, once its frame is known.
+    if (!m_centred) {
+        m_centred = true;
+        centre();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TfmTCPConfig::centre()
+{
+    if (QScreen *desktop = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 // ---------------------------------------------------------------- building
@@ -297,9 +358,9 @@ QWidget *TfmTCPConfig::buildLogoTab()
     auto *tab = new QWidget;
     auto *grid = new QGridLayout(tab);
     grid->addWidget(new QLabel(QStringLiteral("Arquivo:")), 0, 0);
-    auto *path = new QLabel(QStringLiteral("C:\\"));
-    path->setObjectName(QStringLiteral("lbCaminho"));
-    grid->addWidget(path, 0, 1, 1, 2);
+    m_logoPathLabel = new QLabel(LogoFile::kDefaultPath);
+    m_logoPathLabel->setObjectName(QStringLiteral("lbCaminho"));
+    grid->addWidget(m_logoPathLabel, 0, 1, 1, 2);
     grid->addWidget(makeButton("btAbrirArquivo", QStringLiteral("Abrir Arquivo")), 1, 0);
     QPushButton *read = makeButton("btLerArquivo", QStringLiteral("Lê Arquivo"));
     read->setEnabled(false);
@@ -386,6 +447,27 @@ void TfmTCPConfig::connectHandlers()
     connect(button("BtReboot"), &QPushButton::clicked, protocol, &ConfigProtocol::BtRebootClick);
     connect(button("btEscreverArquivo"), &QPushButton::clicked, protocol,
             &ConfigProtocol::btEscreverArquivoClick);
+    connect(button("BtDefault"), &QPushButton::clicked, this, &TfmTCPConfig::BtDefaultClick);
+    connect(button("btnLog"), &QPushButton::clicked, this, &TfmTCPConfig::WriteConfigLog);
+    connect(button("btAbrirArquivo"), &QPushButton::clicked, this,
+            &TfmTCPConfig::btAbrirArquivoClick);
+    connect(button("btLerArquivo"), &QPushButton::clicked, this, &TfmTCPConfig::btLerArquivoClick);
+
+    const auto action = [this](const char *name) {
+        return findChild<QAction *>(QLatin1String(name));
+    };
+    connect(action("Diretrio1"), &QAction::triggered, this, &TfmTCPConfig::Diretrio1Click);
+    connect(action("Log1"), &QAction::triggered, this, &TfmTCPConfig::Log1Click);
+    connect(action("AlterarSenha1"), &QAction::triggered, this, &TfmTCPConfig::AlterarSenha1Click);
+    connect(action("LimparCaixa1"), &QAction::triggered, this, &TfmTCPConfig::LimparCaixa1Click);
+    connect(action("UDPConfig1"), &QAction::triggered, this, [this] {
+        if (m_links.udpConfig)
+            m_links.udpConfig();
+    });
+    connect(action("TCPConfig1"), &QAction::triggered, this, [this] {
+        if (m_links.termConfig)
+            m_links.termConfig();
+    });
 
     for (const TextField &field : RecordLayout::texts()) {
         QLineEdit *box = m_edits.value(field.name);
@@ -456,7 +538,7 @@ void TfmTCPConfig::listChanged(const ListField &field, QComboBox *list)
         if (!value) {
             m_platform.prompts->message(
                 QStringLiteral("'%1' is not a valid integer value").arg(list->currentText()),
-                QStringLiteral("Varnelo"), Prompts::Icon::Error);
+                kConfigMessageCaption, Prompts::Icon::Error);
             return;
         }
         m_session.configRecord.set(field.offset, *value);
@@ -639,12 +721,13 @@ void TfmTCPConfig::rememberTerminalAddress()
         m_ipTerm->insertItem(0, address);
         m_ipTerm->setCurrentIndex(0);
     }
-    if (m_settings == nullptr)
+    if (!m_settings)
         return;
-    // Failing to keep the list must not stop the connection; the next one tries again.
-    (void)m_settings->eraseSection(kRecentSection);
+    QStringList addresses;
     for (int i = 0; i < m_ipTerm->count(); ++i)
-        (void)m_settings->writeString(kRecentSection, QString::number(i), m_ipTerm->itemText(i));
+        addresses.append(m_ipTerm->itemText(i));
+    // Failing to keep the list must not stop the connection; the next one tries again.
+    (void)RecentAddresses::write(*m_settings, addresses);
 }
 
 QHash<QString, QString> TfmTCPConfig::editTexts() const
@@ -668,4 +751,132 @@ void TfmTCPConfig::endPasswordChange()
     m_newPasswordLabel->setVisible(false);
     m_newPassword->setVisible(false);
     m_passwordLabel->setText(QStringLiteral("         Senha:"));
+}
+
+// ---------------------------------------------------------------- window handlers
+
+void TfmTCPConfig::BtDefaultClick()
+{
+    // Controls first, in the table's order, so that check boxes and radio
+    // buttons enable what they govern; lists store their bytes only when
+    // their change handlers run, which is done for all of them at the end.
+    for (const DefaultSetting &setting : DefaultSettings()) {
+        if (QLineEdit *box = m_edits.value(setting.control)) {
+            box->setText(setting.value);
+        } else if (QComboBox *list = m_lists.value(setting.control)) {
+            list->setCurrentIndex(list->findText(setting.value, Qt::MatchExactly));
+        } else if (auto *button = findChild<QAbstractButton *>(setting.control)) {
+            if (setting.value == QLatin1String("1"))
+                button->setChecked(true);
+            else
+                uncheck(button);
+        }
+    }
+    for (const ListField &field : RecordLayout::lists())
+        listChanged(field, m_lists.value(field.name));
+}
+
+void TfmTCPConfig::AlterarSenha1Click()
+{
+    if (m_password->text().isEmpty()) {
+        m_platform.prompts->message(QStringLiteral("Digite a Senha Atual"), QStringLiteral("Aviso"),
+                                    Prompts::Icon::Warning);
+        m_password->setFocus();
+        return;
+    }
+    m_passwordLabel->setText(QStringLiteral("Senha Atual:"));
+    m_newPasswordLabel->setVisible(true);
+    m_newPassword->setVisible(true);
+    m_newPassword->setFocus();
+}
+
+void TfmTCPConfig::LimparCaixa1Click()
+{
+    if (m_settings)
+        (void)RecentAddresses::clear(*m_settings);
+    m_ipTerm->clear();
+    m_ipTerm->clearEditText();
+}
+
+QString TfmTCPConfig::programFolder() const
+{
+    return m_platform.folders.program;
+}
+
+void TfmTCPConfig::Diretrio1Click()
+{
+    m_platform.commands->winExec(QStringLiteral("Explorer ") + programFolder(), true);
+}
+
+void TfmTCPConfig::Log1Click()
+{
+    const QString log = ConfigLog::findIgnoringCase(programFolder(), QStringLiteral("LogCfg.txt"));
+    if (log.isEmpty()) {
+        m_platform.prompts->message(QStringLiteral("Arquivo LogCfg.txt não localizado!"),
+                                    QStringLiteral("Aviso"), Prompts::Icon::Warning);
+        return;
+    }
+    m_platform.commands->winExec(QStringLiteral("Notepad.exe ") + log, true);
+}
+
+void TfmTCPConfig::showFileError()
+{
+    m_platform.prompts->message(
+        QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") + programFolder(),
+        QStringLiteral("Erro"), Prompts::Icon::Error);
+}
+
+void TfmTCPConfig::WriteConfigLog()
+{
+    ConfigLog::Form form;
+    for (QWidget *control : std::as_const(m_clearOrder)) {
+        if (auto *box = qobject_cast<QLineEdit *>(control)) {
+            form.texts.insert(box->objectName(), box->text());
+        } else if (auto *list = qobject_cast<QComboBox *>(control)) {
+            // Only a picked item counts; typed text is no selection.
+            const int index = list->currentIndex();
+            if (index >= 0 && list->currentText() == list->itemText(index))
+                form.texts.insert(list->objectName(), list->itemText(index));
+        } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            if (button->isChecked())
+                form.checked.insert(button->objectName());
+        }
+    }
+    const QDateTime now =
+        m_platform.clock != nullptr ? m_platform.clock->now() : QDateTime::currentDateTime();
+    const std::optional<QStringList> entry = ConfigLog::entry(form, now);
+    if (!entry || !ConfigLog::append(programFolder(), *entry)) {
+        showFileError();
+        return;
+    }
+    setStatusLine(QStringLiteral("Log de configuração gerado com sucesso!"));
+}
+
+void TfmTCPConfig::btAbrirArquivoClick()
+{
+    const std::optional<QString> chosen =
+        m_platform.prompts->openFile(LogoFile::kFilter, programFolder());
+    if (!chosen)
+        return;
+    m_logoPath = *chosen;
+    if (!m_settings || !LogoFile::writePath(*m_settings, m_logoPath)) {
+        showFileError();
+        return;
+    }
+    m_logoPathLabel->setText(m_logoPath);
+    findChild<QPushButton *>(QStringLiteral("btLerArquivo"))->setEnabled(true);
+}
+
+void TfmTCPConfig::btLerArquivoClick()
+{
+    if (QFileInfo::exists(m_logoPath)) {
+        const LogoFile::Values logo = LogoFile::read(m_logoPath);
+        // What was read before a fault stays in the record.
+        m_session.configRecord.write(LogoFile::kRecordOffset, logo.bytes);
+        if (!logo.complete) {
+            m_platform.prompts->message(QStringLiteral("Não foi possível lêr o arquivo!"),
+                                        kConfigMessageCaption, Prompts::Icon::None);
+        }
+    }
+    findChild<QPushButton *>(QStringLiteral("btEscreverArquivo"))->setEnabled(true);
 }

@@ -8,6 +8,9 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -25,12 +28,25 @@ struct ConfigSession;
 struct ListField;
 struct TextField;
 
+// What the main window gives a configuration window it opens.
+struct TcpConfigLinks
+{
+    // The address column of the main window's terminal list, every row from the top.
+    QStringList gridAddresses = {};
+    // The main window's "UDP Config" and "Term Config"; unset does nothing.
+    std::function<void()> udpConfig = nullptr;
+    std::function<void()> termConfig = nullptr;
+};
+
+// The window deletes itself when closed, so the next opening makes a new one
+// with a fresh address list; the session keeps the record across openings.
 class TfmTCPConfig : public QMainWindow, private ConfigView
 {
     Q_OBJECT
 public:
-    // session outlives the window; settings may be null (nothing is remembered then).
-    TfmTCPConfig(const Platform &platform, ConfigSession &session, IniProfile *settings,
+    // session outlives the window. The settings file is the program's own
+    // (platform.folders); without a program folder nothing is remembered.
+    TfmTCPConfig(const Platform &platform, ConfigSession &session, TcpConfigLinks links = {},
                  QWidget *parent = nullptr);
     ~TfmTCPConfig() override;
 
@@ -40,8 +56,19 @@ public:
     void ShowRecord();
     void ClearForm();
 
+    // Button and menu handlers of the window itself.
+    void BtDefaultClick();
+    void AlterarSenha1Click();
+    void LimparCaixa1Click();
+    void Diretrio1Click();
+    void Log1Click();
+    void WriteConfigLog();
+    void btAbrirArquivoClick();
+    void btLerArquivoClick();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // ConfigView
@@ -77,6 +104,11 @@ private:
     QPushButton *makeButton(const QString &name, const QString &caption);
     QLabel *addRow(QGridLayout *grid, int row, const QString &caption, QWidget *control);
     void connectHandlers();
+    void fillAddressList();
+    void installHints();
+    void centre();
+    [[nodiscard]] QString programFolder() const;
+    void showFileError();
 
     // Change handlers: each writes its control's bytes into the record.
     void textChanged(const TextField &field, QLineEdit *box);
@@ -93,7 +125,10 @@ private:
 
     Platform m_platform;
     ConfigSession &m_session;
-    IniProfile *m_settings;
+    TcpConfigLinks m_links;
+    std::unique_ptr<IniProfile> m_settings; // the window's own; released on close
+    QString m_logoPath;
+    bool m_centred = false;
     ConfigProtocol *m_protocol = nullptr;
 
     QComboBox *m_ipTerm = nullptr;
@@ -103,6 +138,7 @@ private:
     QLineEdit *m_password = nullptr;      // VSenhaAtual
     QLineEdit *m_newPassword = nullptr;   // VNovaSenha
     QLabel *m_status = nullptr;           // lbConectado
+    QLabel *m_logoPathLabel = nullptr;    // lbCaminho
     QTabWidget *m_tabs = nullptr;
     QButtonGroup *m_modeGroup = nullptr;
     QButtonGroup *m_protocolGroup = nullptr;

@@ -18,6 +18,7 @@
 #include "server/status_poller.h"
 #include "server/terminal_server.h"
 
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,9 +78,13 @@ protected:
         server.reset();
     }
 
+    // Tests run side by side in separate processes: each starts its search at
+    // a random port so that two rarely probe the same one.
     static quint16 freePort()
     {
-        for (quint16 port = 20000; port < 60000; port += 11) {
+        const int start = QRandomGenerator::global()->bounded(30000);
+        for (int i = 0; i < 30000; i += 7) {
+            const auto port = static_cast<quint16>(20000 + (start + i) % 30000);
             QTcpServer probe;
             if (probe.listen(QHostAddress::AnyIPv4, port))
                 return port;

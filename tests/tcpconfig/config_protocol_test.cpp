@@ -225,7 +225,7 @@ TEST_F(ConfigConversationTest, ReadReplyInPiecesIsHandledOnce)
     record.set(101, 'G'); // second byte of the third piece
     const QByteArray reply = record.toBytes();
     int shown = 0;
-    QObject::connect(findNamed<QLineEdit>(window.get(), "edTimeOutR"), &QLineEdit::textChanged,
+    QObject::connect(findNamed<QLineEdit>(window.data(), "edTimeOutR"), &QLineEdit::textChanged,
                      [&shown](const QString &text) { shown += text.isEmpty() ? 0 : 1; });
     terminal->sendInPieces(reply, {1, 99, 100}, 60);
     ASSERT_TRUE(waitUntil([this] { return status() == "Retorno de Leitura"; }));
@@ -302,7 +302,7 @@ TEST_F(ConfigConversationTest, WriteRefusesBlankFieldsAndShortNewPasswords)
     type("VPortaRemota", "");
     click("BtGravar");
     type("VPortaRemota", "23");
-    findNamed<QLineEdit>(window.get(), "VNovaSenha")->setText("12345");
+    findNamed<QLineEdit>(window.data(), "VNovaSenha")->setText("12345");
     click("BtGravar");
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("Verifique a existência de campo em branco!"),
                                        QStringLiteral("Nova Senha Deverá ter 6 Dígitos!!!")}));
@@ -325,7 +325,7 @@ TEST_F(ConfigConversationTest, PasswordChangeIsWrittenAndUsedFromThenOn)
     EXPECT_EQ(edit("edRetries")->text(), "05");
     EXPECT_EQ(edit("VSenhaAtual")->text(), "abcdef");
     EXPECT_TRUE(edit("VNovaSenha")->isHidden());
-    EXPECT_EQ(findNamed<QLabel>(window.get(), "Label14")->text(), "         Senha:");
+    EXPECT_EQ(findNamed<QLabel>(window.data(), "Label14")->text(), "         Senha:");
 
     // The reboot offer unlocks with the password now in use.
     terminal->clearReceived();

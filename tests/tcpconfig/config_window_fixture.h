@@ -1,10 +1,14 @@
 #pragma once
 // A configuration window on its own, as the main window would open it, with
-// scripted dialogs and a session the test can look into.
+// scripted dialogs, a program folder of its own (settings file, logs) and a
+// session the test can look into.
 
+#include "harness/fake_command_runner.h"
+#include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
 #include "harness/loopback_client.h"
 #include "harness/widget_lookup.h"
+#include "platform/clock.h"
 #include "platform/platform.h"
 #include "tcpconfig/config_protocol.h"
 #include "tcpconfig/config_session.h"
@@ -13,9 +17,19 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
+
+// A list's items, in order.
+inline QStringList itemsOf(QComboBox *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
 
 class ConfigWindowTest : public ::testing::Test
 {
@@ -23,13 +37,27 @@ protected:
     ConfigWindowTest()
     {
         m_platform.prompts = &prompts;
-        window = std::make_unique<TfmTCPConfig>(m_platform, session, nullptr);
+        m_platform.commands = &commands;
+        m_platform.host = &host;
+        m_platform.clock = &clock;
+        m_platform.folders.program = programDir.path() + QLatin1Char('/');
+        open();
     }
+    ~ConfigWindowTest() override { delete window.data(); }
 
-    QPushButton *button(const char *name) { return findNamed<QPushButton>(window.get(), name); }
-    QLineEdit *edit(const char *name) { return findNamed<QLineEdit>(window.get(), name); }
-    QComboBox *list(const char *name) { return findNamed<QComboBox>(window.get(), name); }
-    QString status() { return findNamed<QLabel>(window.get(), "lbConectado")->text(); }
+    // Opens a new window as "TCP Config" does, in place of the current one.
+    void open(TcpConfigLinks links = {})
+    {
+        delete window.data();
+        window = new TfmTCPConfig(m_platform, session, std::move(links));
+    }
+    [[nodiscard]] QString programFolder() const { return m_platform.folders.program; }
+    [[nodiscard]] QString settingsFile() const { return m_platform.folders.settingsFile(); }
+
+    QPushButton *button(const char *name) { return findNamed<QPushButton>(window.data(), name); }
+    QLineEdit *edit(const char *name) { return findNamed<QLineEdit>(window.data(), name); }
+    QComboBox *list(const char *name) { return findNamed<QComboBox>(window.data(), name); }
+    QString status() { return findNamed<QLabel>(window.data(), "lbConectado")->text(); }
     ConfigProtocol &protocol() { return window->protocol(); }
 
     // Sets a box as if typed.
@@ -57,9 +85,14 @@ protected:
         return texts;
     }
 
+    QTemporaryDir programDir;
     FakePrompts prompts;
+    FakeCommandRunner commands;
+    FakeHostInfo host;
+    FakeClock clock;
     ConfigSession session;
-    std::unique_ptr<TfmTCPConfig> window;
+    // The window deletes itself when closed.
+    QPointer<TfmTCPConfig> window;
 
 private:
     Platform m_platform;

@@ -5,18 +5,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-namespace {
-
-QStringList itemsOf(QComboBox *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->itemText(i);
-    return items;
-}
-
-} // namespace
-
 TEST_F(ConfigWindowTest, OpensDisconnectedWithOnlyDefaultEnabled)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Norvask - Configuração Terminal 2G "));
@@ -24,16 +12,16 @@ TEST_F(ConfigWindowTest, OpensDisconnectedWithOnlyDefaultEnabled)
     EXPECT_EQ(button("BtConectar")->text(), QStringLiteral("Conectar"));
     EXPECT_EQ(enabledButtons(), QStringList{"BtDefault"});
 
-    auto *tabs = findNamed<QTabWidget>(window.get(), "ParConfgs");
+    auto *tabs = findNamed<QTabWidget>(window.data(), "ParConfgs");
     QStringList titles;
     for (int i = 0; i < tabs->count(); ++i)
         titles << tabs->tabText(i);
     EXPECT_EQ(titles, (QStringList{"Rede", QStringLiteral("Conexão"), "Protocolo", "Gerais",
                                    "Seriais", "Logo"}));
     EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(findNamed<QLabel>(window.get(), "Label14")->text(),
+    EXPECT_EQ(findNamed<QLabel>(window.data(), "Label14")->text(),
               QStringLiteral("         Senha: "));
-    EXPECT_EQ(findNamed<QLabel>(window.get(), "lbCaminho")->text(), QStringLiteral("C:\\"));
+    EXPECT_EQ(findNamed<QLabel>(window.data(), "lbCaminho")->text(), QStringLiteral("C:\\"));
 }
 
 TEST_F(ConfigWindowTest, ControlsStartEnabledOrShownAsTheFormDefines)
@@ -48,14 +36,14 @@ TEST_F(ConfigWindowTest, ControlsStartEnabledOrShownAsTheFormDefines)
                                "cbHand1",        "cbFlag1",          "edTimeout1",
                                "btLerArquivo",   "btEscreverArquivo"};
     for (const QString &name : disabled)
-        EXPECT_FALSE(findNamed<QWidget>(window.get(), name)->isEnabled()) << name.toStdString();
+        EXPECT_FALSE(findNamed<QWidget>(window.data(), name)->isEnabled()) << name.toStdString();
     for (const char *name : {"cbImpDefault", "cbCom0", "cbCom1", "btAbrirArquivo", "edTimeOutR"})
-        EXPECT_TRUE(findNamed<QWidget>(window.get(), name)->isEnabled()) << name;
+        EXPECT_TRUE(findNamed<QWidget>(window.data(), name)->isEnabled()) << name;
 
     const QStringList hidden{"cbNumTerm", "cbCanalBase",    "cbTaxa",  "lbNumTerm", "lbCanalBase",
                              "lbTaxa",    "cbLeitorMifare", "Label28", "VNovaSenha"};
     for (const QString &name : hidden)
-        EXPECT_TRUE(findNamed<QWidget>(window.get(), name)->isHidden()) << name.toStdString();
+        EXPECT_TRUE(findNamed<QWidget>(window.data(), name)->isHidden()) << name.toStdString();
     EXPECT_TRUE(edit("edMac")->isReadOnly());
     EXPECT_EQ(edit("VSenhaAtual")->echoMode(), QLineEdit::Password);
 }
@@ -143,8 +131,8 @@ TEST_F(ConfigWindowTest, TerminalNumberAndChannelStoreTheirNumber)
 
 TEST_F(ConfigWindowTest, OptionButtonsSetTheirBytesAndTheControlsTheyGovern)
 {
-    auto *system = findNamed<QRadioButton>(window.get(), "rbSystem");
-    auto *tcp = findNamed<QCheckBox>(window.get(), "cbConexaoTCP");
+    auto *system = findNamed<QRadioButton>(window.data(), "rbSystem");
+    auto *tcp = findNamed<QCheckBox>(window.data(), "cbConexaoTCP");
     tcp->setChecked(true);
     system->setChecked(true);
     EXPECT_EQ(session.configRecord.at(19), 3);
@@ -153,26 +141,26 @@ TEST_F(ConfigWindowTest, OptionButtonsSetTheirBytesAndTheControlsTheyGovern)
     EXPECT_EQ(session.configRecord.at(19), 0);
     EXPECT_FALSE(system->isChecked());
     EXPECT_TRUE(edit("VCNPJ")->isEnabled()) << "unchecking the mode leaves the boxes as they were";
-    findNamed<QRadioButton>(window.get(), "rbClient")->setChecked(true);
+    findNamed<QRadioButton>(window.data(), "rbClient")->setChecked(true);
     EXPECT_EQ(session.configRecord.at(19), 1);
     EXPECT_FALSE(edit("VLogin")->isEnabled());
 
-    findNamed<QRadioButton>(window.get(), "HabTelNet")->setChecked(true);
+    findNamed<QRadioButton>(window.data(), "HabTelNet")->setChecked(true);
     EXPECT_EQ(session.configRecord.at(107), 2);
     EXPECT_TRUE(edit("edConTelNet")->isEnabled());
-    findNamed<QRadioButton>(window.get(), "HabQuorvel")->setChecked(true);
+    findNamed<QRadioButton>(window.data(), "HabQuorvel")->setChecked(true);
     EXPECT_EQ(session.configRecord.at(107), 1);
     EXPECT_FALSE(list("cbImpDefault")->isEnabled());
-    findNamed<QRadioButton>(window.get(), "HabVT100")->setChecked(true);
+    findNamed<QRadioButton>(window.data(), "HabVT100")->setChecked(true);
     EXPECT_EQ(session.configRecord.at(107), 0);
     EXPECT_TRUE(list("cbTeclaDel")->isEnabled());
     EXPECT_FALSE(edit("edConTelNet")->isEnabled());
 
     window->show();
-    findNamed<QCheckBox>(window.get(), "cbInterface2G")->setChecked(true);
+    findNamed<QCheckBox>(window.data(), "cbInterface2G")->setChecked(true);
     EXPECT_EQ(session.configRecord.at(15), 1);
     EXPECT_FALSE(list("cbTaxa")->isHidden());
-    findNamed<QCheckBox>(window.get(), "cbCom1")->setChecked(true);
+    findNamed<QCheckBox>(window.data(), "cbCom1")->setChecked(true);
     EXPECT_EQ(session.configRecord.at(131), 1);
     EXPECT_TRUE(edit("edTimeout1")->isEnabled());
     EXPECT_TRUE(prompts.shown.isEmpty());
@@ -180,7 +168,7 @@ TEST_F(ConfigWindowTest, OptionButtonsSetTheirBytesAndTheControlsTheyGovern)
 
 TEST_F(ConfigWindowTest, Com0CheckedByHandAsksFirst)
 {
-    auto *com0 = findNamed<QCheckBox>(window.get(), "cbCom0");
+    auto *com0 = findNamed<QCheckBox>(window.data(), "cbCom0");
     prompts.yesNoAnswers.enqueue(false);
     com0->setChecked(true);
     ASSERT_EQ(prompts.shown.size(), 1);
@@ -224,8 +212,8 @@ TEST_F(ConfigWindowTest, ShowRecordFillsControlsAndClearFormEmptiesThem)
     EXPECT_EQ(edit("VIpLocal")->text(), "10.1.2.3");
     EXPECT_EQ(edit("edTimeOutR")->text(), "4000");
     EXPECT_EQ(list("cbVelocidade")->currentText(), "100 Mbis/s");
-    EXPECT_TRUE(findNamed<QRadioButton>(window.get(), "rbServer")->isChecked());
-    EXPECT_TRUE(findNamed<QRadioButton>(window.get(), "HabQuorvel")->isChecked());
+    EXPECT_TRUE(findNamed<QRadioButton>(window.data(), "rbServer")->isChecked());
+    EXPECT_TRUE(findNamed<QRadioButton>(window.data(), "HabQuorvel")->isChecked());
     EXPECT_EQ(list("cbCanalBase")->currentText(), "33");
     EXPECT_FALSE(list("cbCanalBase")->isHidden());
     EXPECT_EQ(list("cbBaud0")->currentIndex(), -1);
@@ -240,8 +228,8 @@ TEST_F(ConfigWindowTest, ShowRecordFillsControlsAndClearFormEmptiesThem)
     EXPECT_TRUE(edit("VIpLocal")->text().isEmpty());
     EXPECT_EQ(edit("VSenhaAtual")->text(), "123456");
     EXPECT_EQ(list("cbVelocidade")->currentIndex(), -1);
-    EXPECT_FALSE(findNamed<QRadioButton>(window.get(), "rbServer")->isChecked());
-    EXPECT_FALSE(findNamed<QRadioButton>(window.get(), "HabQuorvel")->isChecked());
+    EXPECT_FALSE(findNamed<QRadioButton>(window.data(), "rbServer")->isChecked());
+    EXPECT_FALSE(findNamed<QRadioButton>(window.data(), "HabQuorvel")->isChecked());
     EXPECT_FALSE(list("cbBaud0")->isEnabled());
     EXPECT_TRUE(list("cbCanalBase")->isHidden());
     EXPECT_EQ(record.at(19), 0);

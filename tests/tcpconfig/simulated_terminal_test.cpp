@@ -2,73 +2,9 @@
 // technician's road from reading a terminal to seeing the change after reboot.
 
 #include "byte_list.h"
-#include "config_record_store.h"
-#include "config_window_fixture.h"
-#include "scripted_terminal.h"
-#include "sim_terminal.h"
+#include "simulated_terminal_fixture.h"
 #include "tcpconfig/config_layout.h"
 #include "tcpconfig/default_config.h"
-
-#include <QFile>
-#include <QTcpServer>
-#include <QTemporaryDir>
-
-namespace {
-
-constexpr int kSimTimeoutMs = 8000;
-
-} // namespace
-
-class SimulatedTerminalTest : public ConfigWindowTest
-{
-protected:
-    void SetUp() override
-    {
-        if (!canListenOnPort23())
-            GTEST_SKIP() << "serving port 23 on a loopback address needs root";
-        ASSERT_TRUE(records.isValid());
-        // The terminal's own server connection, which a reboot drops and makes again.
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = server.nextPendingConnection())
-                socket->setParent(&server);
-        });
-        SimTerminalSettings settings;
-        settings.source = QHostAddress(testLoopbackAddress());
-        settings.port = server.serverPort();
-        settings.reconnectDelayMs = 100;
-        settings.recordDir = records.path();
-        settings.configPassword = "246810";
-        sim = std::make_unique<SimTerminal>(settings);
-        QString error;
-        ASSERT_TRUE(sim->enableConfigPort(23, &error)) << error.toStdString();
-        ASSERT_TRUE(sim->start(&error)) << error.toStdString();
-        ASSERT_TRUE(waitUntil([this] { return sim->isConnected(); }, kSimTimeoutMs));
-    }
-
-    QString address() const { return sim->settings().source.toString(); }
-
-    void connectAndRead(const QString &password)
-    {
-        list("IpTerm")->setEditText(address());
-        click("BtConectar");
-        ASSERT_TRUE(waitUntil([this] { return status() == "Conectado"; }, kSimTimeoutMs));
-        type("VSenhaAtual", password);
-        click("BtPedeStatus");
-        ASSERT_TRUE(waitUntil([this] { return status() == "Retorno de Status"; }, kSimTimeoutMs));
-        click("BtLer");
-    }
-
-    QByteArray storedFile() const
-    {
-        QFile file(sim->recordStore()->recordPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir records;
-    QTcpServer server;
-    std::unique_ptr<SimTerminal> sim;
-};
 
 TEST_F(SimulatedTerminalTest, ReadEditWriteRebootAndReadAgain)
 {

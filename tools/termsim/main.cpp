@@ -1,6 +1,7 @@
 // varnelo-termsim: simulated terminals for training, demos and end-to-end tests.
 
 #include "line_reader.h"
+#include "net_config_listener.h"
 #include "script_runner.h"
 #include "sim_options.h"
 #include "sim_terminal.h"
@@ -82,6 +83,24 @@ int main(int argc, char **argv)
         if (options.configPort) {
             QString error;
             if (!t->enableConfigPort(23, &error)) {
+                say(t->name() + QStringLiteral(": ") + error);
+                return kExitCannotStart;
+            }
+        }
+        if (!options.macs.isEmpty()) {
+            auto *net = new NetConfigListener(
+                *t, {options.macs.at(i), options.rebootMs, options.netApply, options.allowNetwork},
+                t);
+            QObject::connect(net, &NetConfigListener::problem, t, &say);
+            QObject::connect(net, &NetConfigListener::accepted, t, [t] {
+                say(t->name() + QStringLiteral(": network configuration taken, restarting"));
+            });
+            QObject::connect(net, &NetConfigListener::applied, t, [t](const NetConfigFields &f) {
+                say(t->name() + QStringLiteral(": now %1, server %2:%3")
+                                    .arg(f.ipLocal, f.ipRemote, f.portRemote));
+            });
+            QString error;
+            if (!net->listen(&error)) {
                 say(t->name() + QStringLiteral(": ") + error);
                 return kExitCannotStart;
             }

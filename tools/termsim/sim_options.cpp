@@ -1,5 +1,6 @@
 #include "sim_options.h"
 
+#include "net_config_listener.h"
 #include "platform/cp1252.h"
 #include "script.h"
 
@@ -72,6 +73,20 @@ QList<QCommandLineOption> options()
         {QStringLiteral("reconnect-delay"),
          QStringLiteral("Pause before connecting again after the server closed the connection "
                         "or refused it (default 3000)."),
+         QStringLiteral("MS")},
+        {QStringLiteral("mac"),
+         QStringLiteral("MAC of each terminal, comma separated, one per terminal (12 hex digits, "
+                        "':' or '-' allowed). Each terminal then takes network configuration "
+                        "frames on UDP and TCP port 4444 of its address: a frame with its own MAC "
+                        "is applied after a simulated reboot, others are ignored."),
+         QStringLiteral("MAC[,MAC...]")},
+        {QStringLiteral("net-apply"),
+         QStringLiteral("With --mac: an applied configuration also gives the network interface "
+                        "that holds the terminal's address the new address, mask and gateway "
+                        "(needs root; for lab namespaces, one terminal each).")},
+        {QStringLiteral("reboot-ms"),
+         QStringLiteral("How long a terminal is away while it applies a network configuration "
+                        "(default 3000)."),
          QStringLiteral("MS")},
         {QStringLiteral("allow-network"),
          QStringLiteral("Accept server and source addresses outside 127.0.0.0/8 (for network "
@@ -184,6 +199,27 @@ SimOptions SimOptions::parse(const QStringList &arguments)
             return fail(
                 QStringLiteral("--reconnect-delay must be from 0 to %1 ms").arg(kMaxScriptMs));
     }
+    if (parser.isSet(QStringLiteral("mac"))) {
+        for (const QString &text : parser.value(QStringLiteral("mac")).split(QLatin1Char(','))) {
+            const QString mac = NetConfigListener::normalMac(text.trimmed());
+            if (mac.isEmpty())
+                return fail(QStringLiteral("--mac: \"%1\" is not a MAC address").arg(text));
+            o.macs.append(mac);
+        }
+        if (o.macs.size() != o.sources.size())
+            return fail(QStringLiteral("--mac needs one MAC per terminal (%1, not %2)")
+                            .arg(o.sources.size())
+                            .arg(o.macs.size()));
+    }
+    o.netApply = parser.isSet(QStringLiteral("net-apply"));
+    if (o.netApply && o.macs.isEmpty())
+        return fail(QStringLiteral("--net-apply needs --mac"));
+    if (parser.isSet(QStringLiteral("reboot-ms"))) {
+        bool ok = false;
+        o.rebootMs = parser.value(QStringLiteral("reboot-ms")).toInt(&ok);
+        if (!ok || o.rebootMs < 0 || o.rebootMs > kMaxScriptMs)
+            return fail(QStringLiteral("--reboot-ms must be from 0 to %1 ms").arg(kMaxScriptMs));
+    }
     o.recordDir = parser.value(QStringLiteral("record-dir"));
     if (parser.isSet(QStringLiteral("record-dir")) && o.recordDir.isEmpty())
         return fail(QStringLiteral("--record-dir needs a folder"));
@@ -229,8 +265,8 @@ QString SimOptions::helpText()
     text += QStringLiteral(
         "\n"
         "Exit status: 0 after quit or when stopped, 1 when an expect timed out,\n"
-        "2 for a bad command line or script, 3 when a log file or the configuration\n"
-        "port cannot be opened.\n"
+        "2 for a bad command line or script, 3 when a log file, the configuration\n"
+        "port or port 4444 cannot be opened.\n"
         "\n"
         "Example:\n"
         "  printf 'expect 127.0.0.5\\nkey f1\\ndump\\nquit\\n' |\n"

@@ -27,6 +27,9 @@ struct SimOptions
     QByteArray configPassword = ConfigRecordStore::kDefaultPassword;
     int reconnectDelayMs = 3000;
     bool allowNetwork = false;
+    QStringList macs;     // one per terminal; port 4444 is served when given
+    bool netApply = false; // a network configuration changes the interface (lab)
+    int rebootMs = 3000;   // the restart that applies a network configuration
 
     bool showHelp = false;
     QString error; // set when the arguments cannot be used

@@ -103,6 +103,14 @@ void SimTerminal::setSilent(bool silent)
     }
 }
 
+void SimTerminal::setAddresses(const QHostAddress &source, const QHostAddress &server,
+                               quint16 port)
+{
+    m_settings.source = source;
+    m_settings.server = server;
+    m_settings.port = port;
+}
+
 bool SimTerminal::send(const QByteArray &bytes)
 {
     if (!isConnected() || m_silent)

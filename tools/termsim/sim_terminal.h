@@ -56,6 +56,10 @@ public:
     void setSilent(bool silent);
     [[nodiscard]] bool isSilent() const { return m_silent; }
 
+    // A network configuration was applied: the terminal's own address and its
+    // server change; the next connection uses them.
+    void setAddresses(const QHostAddress &source, const QHostAddress &server, quint16 port);
+
     // Sends bytes; false (nothing sent) while not connected or silent.
     bool send(const QByteArray &bytes);
 

@@ -1,0 +1,264 @@
+// The UDP window through its controls: opening, field rules, the sends over
+// loopback sockets, the confirming ping series and closing.
+
+#include "netconfig/net_config_frame.h"
+#include "udp_window_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QNetworkDatagram>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUdpSocket>
+
+namespace {
+
+// Frames arriving on port 4444 of a loopback address.
+// Every test binds port 4444 on an address no other test uses, since ctest
+// runs the tests in parallel.
+class FrameReceiver
+{
+public:
+    explicit FrameReceiver(const QString &address)
+    {
+        EXPECT_TRUE(m_udp.bind(QHostAddress(address), kNetConfigPort))
+            << m_udp.errorString().toStdString();
+    }
+    QList<QByteArray> frames()
+    {
+        while (m_udp.hasPendingDatagrams())
+            m_received.append(m_udp.receiveDatagram().data());
+        return m_received;
+    }
+
+private:
+    QUdpSocket m_udp;
+    QList<QByteArray> m_received;
+};
+
+TEST_F(UdpWindowTest, OpensWithTheTerminalOnThePcsNetwork)
+{
+    open("192.168.0.50", "02B4E6123456");
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Quorvel Tecnologia - Configuração UDP"));
+    EXPECT_EQ(w<QLineEdit>("edMAC")->text(), "02B4E6123456");
+    EXPECT_EQ(w<QLineEdit>("edIPLOCAL")->text(), "192.168.0.50");
+    EXPECT_EQ(w<QComboBox>("cbIP_Remoto")->currentText(), "192.168.0.10");
+    EXPECT_EQ(w<QComboBox>("cbIP_Remoto")->count(), 2);
+    EXPECT_EQ(w<QLineEdit>("edMASK")->text(), "255.255.255.0");
+    EXPECT_EQ(w<QComboBox>("cbGATEWAY")->currentText(), "0.0.0.0");
+    EXPECT_EQ(w<QComboBox>("cbGATEWAY")->itemText(1), "192.168.0.1") << "IPv6 gateway line first";
+    EXPECT_EQ(w<QLineEdit>("edPORTAL")->text(), "1001");
+    EXPECT_EQ(w<QLineEdit>("edPORTAR")->text(), "1001");
+    EXPECT_EQ(w<QLineEdit>("edMAC")->toolTip(),
+              QStringLiteral("Endereço físico da placa de rede do  Microterminal."));
+    EXPECT_EQ(w<QPushButton>("btTCP")->toolTip(), QStringLiteral("Configuração por  TCP-IP"));
+
+    m_window->FormActivate();
+    EXPECT_EQ(w<QLabel>("Label1")->text(), "MAC Address:12");
+    EXPECT_TRUE(m_state.FirstActivationDone);
+    w<QLineEdit>("edMAC")->setText("02b4e6");
+    EXPECT_EQ(w<QLineEdit>("edMAC")->text(), "02B4E6") << "shown upper-case";
+    EXPECT_EQ(w<QLabel>("Label1")->text(), "MAC Address:6");
+}
+
+TEST_F(UdpWindowTest, KeyFiltersDiscardOtherCharacters)
+{
+    open("192.168.0.50", "");
+    auto *ip = w<QLineEdit>("edIPLOCAL");
+    ip->clear();
+    QTest::keyClicks(ip, "1a9 2.x168,.0.0.77777");
+    EXPECT_EQ(ip->text(), "192.168.0.0.777") << "15 characters at most";
+    auto *mac = w<QLineEdit>("edMAC");
+    mac->clear();
+    QTest::keyClicks(mac, "02g-b4:e6z1234567");
+    EXPECT_EQ(mac->text(), "02B4E6123456");
+    auto *port = w<QLineEdit>("edPORTAL");
+    port->clear();
+    QTest::keyClicks(port, "2.0a0019");
+    EXPECT_EQ(port->text(), "2000");
+}
+
+TEST_F(UdpWindowTest, BadFieldsAreReportedInTheMemoAndNothingIsSent)
+{
+    open("127.0.0.49", "02B4E6123456");
+    FrameReceiver receiver("127.0.0.49");
+    setFields("127.0.0.49", "", "0.0.0.0");
+    w<QPushButton>("btIP_MAC")->click();
+    EXPECT_EQ(memo(), QStringLiteral("AVISO\nVerifique endereço IP Remoto."));
+    w<QLineEdit>("edMAC")->setText("0011223344");
+    w<QPushButton>("btTCP")->click();
+    EXPECT_EQ(memo(), QStringLiteral("AVISO\nMAC Address não contem 12 digitos."));
+    QTest::qWait(100);
+    EXPECT_TRUE(receiver.frames().isEmpty());
+    EXPECT_FALSE(seriesRunning());
+}
+
+TEST_F(UdpWindowTest, IpMacSendsTheFrameAndTheSeriesConfirmsIt)
+{
+    open("127.0.0.50", "02B4E6123456");
+    FrameReceiver receiver("127.0.0.50");
+    // A gateway on the host's own network is dropped from the frame.
+    setFields("127.0.0.50", "127.0.0.10", "127.0.0.1");
+    m_icmp.setAnswered("127.0.0.50", 2);
+    w<QPushButton>("btIP_MAC")->click();
+
+    ASSERT_TRUE(waitUntil([&] { return !receiver.frames().isEmpty(); }));
+    EXPECT_EQ(receiver.frames().first(),
+              QByteArray("\x82"
+                         "02B4E6123456;127.0.0.50;1001;127.0.0.10;1001;255.255.255.0;0.0.0.0\x83"));
+    EXPECT_EQ(w<QComboBox>("cbGATEWAY")->currentText(), "0.0.0.0");
+    EXPECT_TRUE(m_state.ConfigJustSent);
+    EXPECT_EQ(w<QTimer>("Timer1")->interval(), UdpWindowState::kAfterSendIntervalMs);
+    EXPECT_TRUE(seriesRunning());
+
+    ASSERT_TRUE(waitUntil([&] { return memo().contains("Recebido:"); }, 15000))
+        << memo().toStdString();
+    const QStringList lines = memo().split('\n');
+    EXPECT_EQ(lines.first(), "PING:127.0.0.50 bytes=64 TTL=128 Timeout=4000 Tempo<1");
+    EXPECT_EQ(lines.mid(6, 3), (QStringList{"Disparando:6", "Falha:0", "Recebido:6"}));
+    // Every echo answered at once: the terminal never rebooted.
+    EXPECT_TRUE(memo().endsWith(QStringLiteral(
+        "AVISO:\nProcesso pode não ter sido realizado.\nVeifique parâmetro Monitor")));
+    EXPECT_FALSE(seriesRunning());
+    EXPECT_FALSE(m_state.ConfigJustSent);
+    EXPECT_EQ(m_state.PingInterval, UdpWindowState::kIdleIntervalMs);
+}
+
+TEST_F(UdpWindowTest, AQuickMissIsAFailureNotAReply)
+{
+    open("127.0.0.60", "02B4E6123456");
+    m_icmp.setReply("127.0.0.60", {EchoReply::Outcome::NoAnswer, 3, "unreachable"});
+    w<PingPanel>("pnPing")->clicked();
+    ASSERT_TRUE(waitUntil([&] { return memo().contains("Recebido:"); }, 15000));
+    EXPECT_TRUE(memo().startsWith("PING:127.0.0.60 bytes=64 TTL=128 Timeout=4000 Tempo=00:003\n"));
+    EXPECT_TRUE(memo().contains("Falha:6\nRecebido:0"));
+    EXPECT_FALSE(memo().contains("AVISO")) << "no send preceded this series";
+}
+
+TEST_F(UdpWindowTest, SlowAnswerCountsAsFailureWithItsTime)
+{
+    open("127.0.0.61", "02B4E6123456");
+    m_icmp.setAnswered("127.0.0.61", 1234);
+    w<PingPanel>("pnPing")->clicked();
+    ASSERT_TRUE(waitUntil([&] { return memo().contains("Recebido:"); }, 15000));
+    EXPECT_TRUE(memo().startsWith("PING:127.0.0.61 bytes=64 TTL=128 Timeout=4000 Tempo=01:234\n"));
+}
+
+TEST_F(UdpWindowTest, StoppingEarlyShowsOnlyCancelado)
+{
+    open("127.0.0.62", "02B4E6123456");
+    m_icmp.setAnswered("127.0.0.62", 1);
+    auto *panel = w<PingPanel>("pnPing");
+    panel->clicked();
+    EXPECT_TRUE(m_state.PingRunning);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::red));
+    ASSERT_TRUE(waitUntil([&] { return m_icmp.requestCount("127.0.0.62") == 3; }, 10000));
+    panel->clicked();
+    EXPECT_EQ(memo(), "Cancelado...");
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::green));
+    QTest::qWait(2 * UdpWindowState::kIdleIntervalMs);
+    EXPECT_EQ(memo(), "Cancelado...") << "an echo under way when stopped records nothing";
+}
+
+TEST_F(UdpWindowTest, PingNeedsAnAddress)
+{
+    open("127.0.0.62", "02B4E6123456");
+    w<QLineEdit>("edIPLOCAL")->setText("127.0.0.");
+    w<PingPanel>("pnPing")->clicked();
+    EXPECT_EQ(memo(), QStringLiteral("AVISO\nVerifique endereço IP LOCAL"));
+    EXPECT_FALSE(seriesRunning());
+}
+
+TEST_F(UdpWindowTest, OtherNetworkWithoutGatewayWarnsInsteadOfPinging)
+{
+    open("127.0.1.50", "02B4E6123456");
+    FrameReceiver receiver("127.0.1.50");
+    QTcpServer tcp;
+    ASSERT_TRUE(tcp.listen(QHostAddress("127.0.1.50"), kNetConfigPort));
+    setFields("127.0.1.50", "127.0.0.10", "0.0.0.0");
+
+    w<QPushButton>("btIP_MAC")->click();
+    ASSERT_TRUE(waitUntil([&] { return !receiver.frames().isEmpty(); })) << "the frame still goes";
+    EXPECT_EQ(memo(),
+              QStringLiteral("VERIFIQUE:\nIP Local e IP Remoto não estão na mesma família.\n"
+                             "Configuração enviada pode não funcionar!"));
+    EXPECT_FALSE(seriesRunning());
+
+    w<QPushButton>("btTCP")->click();
+    EXPECT_EQ(memo(), QStringLiteral("AVISO\nIP Local e IP Remoto não estão na mesma família."));
+    QTest::qWait(200);
+    EXPECT_FALSE(tcp.hasPendingConnections()) << "TCP refuses to connect";
+}
+
+TEST_F(UdpWindowTest, TcpSendsOverAConnectionThenCloses)
+{
+    open("127.0.0.70", "02B4E6123456");
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress("127.0.0.70"), kNetConfigPort));
+    setFields("127.0.0.70", "127.0.0.10", "0.0.0.0");
+    m_icmp.setAnswered("127.0.0.70", 1);
+    w<QPushButton>("btTCP")->click();
+    EXPECT_EQ(status(), "Conectando...");
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    QTcpSocket *peer = server.nextPendingConnection();
+    QByteArray got;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            got += peer->readAll();
+            return peer->state() != QAbstractSocket::ConnectedState;
+        },
+        5000))
+        << "the window closes the connection after the send";
+    got += peer->readAll();
+    EXPECT_EQ(got,
+              QByteArray("\x82"
+                         "02B4E6123456;127.0.0.70;1001;127.0.0.10;1001;255.255.255.0;0.0.0.0\x83"));
+    EXPECT_TRUE(waitUntil([&] { return seriesRunning(); }));
+}
+
+TEST_F(UdpWindowTest, TcpErrorShowsInTheStatus)
+{
+    open("127.0.0.71", "02B4E6123456");
+    setFields("127.0.0.71", "127.0.0.10", "0.0.0.0");
+    w<QPushButton>("btTCP")->click();
+    ASSERT_TRUE(waitUntil([&] { return status() == QStringLiteral("Erro de conexão"); }));
+    EXPECT_FALSE(seriesRunning());
+}
+
+TEST_F(UdpWindowTest, ChoosingAHostMovesTheTerminalOntoItsNetwork)
+{
+    open("10.0.0.77", "02B4E6123456");
+    auto *remote = w<QComboBox>("cbIP_Remoto");
+    setComboText(w<QComboBox>("cbGATEWAY"), "0.0.0.0");
+    remote->setCurrentIndex(0);
+    emit remote->activated(0);
+    EXPECT_EQ(w<QLineEdit>("edIPLOCAL")->text(), "192.168.0.77");
+
+    w<QLineEdit>("edIPLOCAL")->setText("10.0.77");
+    emit remote->activated(0);
+    EXPECT_EQ(w<QLineEdit>("edIPLOCAL")->text(), "10.0.77");
+    EXPECT_EQ(memo(), QStringLiteral("VERIFIQUE:\nConfiguração do IP Local."));
+}
+
+TEST_F(UdpWindowTest, ClosingDuringASeriesWaitsAndResets)
+{
+    open("127.0.0.80", "02B4E6123456");
+    m_icmp.setAnswered("127.0.0.80", 1);
+    w<PingPanel>("pnPing")->clicked();
+    QPlainTextEdit *memoBox = w<QPlainTextEdit>("Memo1");
+    QString shownOnClose;
+    QTimer::singleShot(10, memoBox, [&] { shownOnClose = memoBox->toPlainText(); });
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(shownOnClose, QStringLiteral("AVISO:\nEncerrando ping... aguarde!\n"));
+    EXPECT_FALSE(m_state.PingRunning);
+    EXPECT_TRUE(m_state.FirstActivationDone);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_window.isNull()) << "freed once closed";
+}
+
+} // namespace
