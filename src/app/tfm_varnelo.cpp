@@ -67,8 +67,7 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
         *m_server, *m_view, m_messages->handler(), m_session, m_settings, m_platform,
         *m_tmPeriferico, m_menu,
         MainPeripheralView::Widgets{this, m_peripheralPanel, m_messagePanels.reception,
-                                    m_cbProtocolo, m_serverPanel.mmDados, m_menu.Parar1,
-                                    nullptr}});
+                                    m_cbProtocolo, m_serverPanel.mmDados, m_menu.Parar1, nullptr}});
     m_graphic = std::make_unique<GraphicComponents>(m_graphicPanel, *m_server,
                                                     *m_platform.prompts, m_platform.folders.program);
     m_serverPanel.sgStatus->setModel(&m_server->grid());
