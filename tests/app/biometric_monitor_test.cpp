@@ -1,6 +1,8 @@
 #include "app/biometric_components.h"
-#include "peripheral_window_fixture.h"
+#include "biometric_graphic_fixture.h"
+#include "harness/fake_icmp_echo.h"
 #include "peripherals/biometric_monitor.h"
+#include "server/status_poller.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -33,7 +35,7 @@ QByteArray fmr(int count)
     return r;
 }
 
-class BiometricMonitorTest : public PeripheralWindowTest
+class BiometricMonitorTest : public BiometricGraphicWindowTest
 {
 protected:
     BiometricMonitor &monitor() { return window->biometric()->monitor(); }
@@ -309,6 +311,42 @@ TEST_F(BiometricMonitorTest, LimparEmptiesGridAndPanelsAndExplorerOpensTheFolder
     inMonitor<QToolButton>("tbExplorer")->click();
     ASSERT_FALSE(runner.ran.isEmpty());
     EXPECT_EQ(runner.ran.last().commandLine, QStringLiteral("explorer.exe ") + folders.program);
+}
+
+class BiometricPollTest : public BiometricMonitorTest
+{
+protected:
+    void SetUp() override
+    {
+        icmp = &echo; // nobody answers
+        BiometricMonitorTest::SetUp();
+    }
+    FakeIcmpEcho echo;
+};
+
+TEST_F(BiometricPollTest, TerminalDroppedByThePollIsMarkedOffLine)
+{
+    auto terminal = connectFrom("127.0.0.5");
+    tickMonitoring();
+    terminal->send("BIO:SD");
+    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Bio) == QStringLiteral(" ."); }));
+    StatusPoller &poller = window->messages().poller();
+    for (int tick = 0; tick < 20 && !window->server().connections().isEmpty(); ++tick) {
+        poller.tmStatusTimer();
+        ASSERT_TRUE(waitUntil([&] { return !poller.tickRunning(); }, 5000));
+    }
+    EXPECT_TRUE(window->server().connections().isEmpty());
+    EXPECT_EQ(cell(1, Col::Bio), QStringLiteral("  !"));
+}
+
+TEST_F(BiometricMonitorTest, ProtocolModeHidesTheBiometricControls)
+{
+    window->show();
+    named<QCheckBox>("cbProtocolo")->click();
+    EXPECT_FALSE(named<QCheckBox>("cbBiometrico")->isVisible());
+    EXPECT_FALSE(named<QWidget>("PageControl1")->isVisible());
+    named<QCheckBox>("cbProtocolo")->click();
+    EXPECT_TRUE(named<QCheckBox>("cbBiometrico")->isVisible());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "peripheral_window_fixture.h"
+#include "biometric_graphic_fixture.h"
 #include "server/message_handler.h"
 
 #include <QImage>
@@ -16,7 +16,8 @@ void PrintTo(const ReaderCase &c, std::ostream *os)
     *os << c.button;
 }
 
-class ReaderButtons : public PeripheralWindowTest, public ::testing::WithParamInterface<ReaderCase>
+class ReaderButtons : public BiometricGraphicWindowTest,
+                      public ::testing::WithParamInterface<ReaderCase>
 {
 };
 
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ReaderButtons,
                                            ReaderCase{"sbLer", "\x11"}),
                          [](const auto &info) { return std::string(info.param.button); });
 
-class FingerprintRead : public PeripheralWindowTest
+class FingerprintRead : public BiometricGraphicWindowTest
 {
 protected:
     // 200 rows, row r of grey r.

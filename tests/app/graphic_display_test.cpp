@@ -1,5 +1,5 @@
 #include "app/graphic_components.h"
-#include "peripheral_window_fixture.h"
+#include "biometric_graphic_fixture.h"
 #include "peripherals/graphic_display.h"
 
 #include <QCheckBox>
@@ -13,7 +13,7 @@ const QByteArray kHeader = "\x1b[?24v\x1b[25m\x1b[5i\x1b[?24W1024";
 const QByteArray kTrailer = "\x1b[4i";
 const QByteArray k4x16 = "\x1b[6m";
 
-class GraphicDisplayTest : public PeripheralWindowTest
+class GraphicDisplayTest : public BiometricGraphicWindowTest
 {
 protected:
     // A picture file of the given size, white but for the black pixels given.

@@ -9,6 +9,7 @@
 #include "harness/fake_command_runner.h"
 #include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
+#include "harness/free_port.h"
 #include "harness/loopback_client.h"
 #include "harness/widget_lookup.h"
 #include "peripheral_ports.h"
@@ -25,26 +26,12 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-quint16 freePort()
-{
-    const int start = QRandomGenerator::global()->bounded(30000);
-    for (int i = 0; i < 30000; i += 7) {
-        const auto port = static_cast<quint16>(20000 + (start + i) % 30000);
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::AnyIPv4, port))
-            return port;
-    }
-    return 0;
-}
 
 using Col = BiometricMonitor::Column;
 
@@ -62,7 +49,7 @@ protected:
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(tempDir.isValid());
         ASSERT_TRUE(pictureDir.isValid());
-        port = freePort();
+        port = FreeTcpPort();
         ASSERT_NE(port, 0);
         folders.program = programDir.path() + QLatin1Char('/');
         folders.temp = tempDir.path() + QLatin1Char('/');

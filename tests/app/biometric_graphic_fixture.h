@@ -3,6 +3,7 @@
 // fingerprint and monitoring windows joined to it, and terminals that connect
 // from their own loopback addresses.
 
+#include "harness/free_port.h"
 #include "main_window_fixture.h"
 #include "peripherals/tfm_biometrico.h"
 #include "peripherals/tfm_finger.h"
@@ -10,36 +11,22 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
-#include <QTcpServer>
 
-class PeripheralWindowTest : public MainWindowTest
+class BiometricGraphicWindowTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        port = freePort();
+        port = FreeTcpPort();
         ASSERT_NE(port, 0);
-        open();
+        // As open() does, with the echo service a test may give.
+        platform = Platform{&prompts, icmp, &runner, &host, &clock, folders};
+        window = std::make_unique<TfmVarnelo>(platform);
         window->attachBiometricWindows(finger, biometrico);
         named<QLineEdit>("VPorta")->setText(QString::number(port));
         named<QPushButton>("BtIniciar")->click();
         ASSERT_TRUE(window->server().isListening());
-    }
-
-    // A port nobody listens on, tried from a random start so that tests
-    // running side by side do not pick the same one.
-    static quint16 freePort()
-    {
-        const int start = QRandomGenerator::global()->bounded(30000);
-        for (int i = 0; i < 30000; i += 7) {
-            const auto candidate = static_cast<quint16>(20000 + (start + i) % 30000);
-            QTcpServer probe;
-            if (probe.listen(QHostAddress::AnyIPv4, candidate))
-                return candidate;
-        }
-        return 0;
     }
 
     // A terminal connected and greeted, with what it received so far forgotten.
@@ -67,6 +54,7 @@ protected:
     }
 
     quint16 port = 0;
+    IcmpEcho *icmp = nullptr; // set before SetUp() for a window that polls
     TfmFinger finger;
     TfmBiometrico biometrico;
 };
