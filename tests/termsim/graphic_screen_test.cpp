@@ -65,3 +65,22 @@ TEST(GraphicScreen, WritesPbmAndPngThatReadBack)
 }
 
 } // namespace
+
+#include "sim_options.h"
+
+namespace {
+
+TEST(PictureDirOption, FolderReachesTheOptionsAndIsDocumented)
+{
+    const QStringList base{"varnelo-termsim", "--server", "127.0.0.1:1001"};
+    EXPECT_EQ(SimOptions::parse(base + QStringList{"--picture-dir", "/tmp/pics"}).pictureDir,
+              QStringLiteral("/tmp/pics"));
+    EXPECT_TRUE(SimOptions::parse(base).pictureDir.isEmpty());
+    EXPECT_TRUE(SimOptions::parse(base + QStringList{"--picture-dir="})
+                    .error.contains(QStringLiteral("--picture-dir needs a folder")));
+    const QString help = SimOptions::helpText();
+    for (const char *word : {"--picture-dir", "bio finger", "bio template N", "bio card 1|2"})
+        EXPECT_TRUE(help.contains(QLatin1String(word))) << word;
+}
+
+} // namespace
