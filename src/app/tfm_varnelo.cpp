@@ -68,8 +68,8 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
         *m_tmPeriferico, m_menu,
         MainPeripheralView::Widgets{this, m_peripheralPanel, m_messagePanels.reception,
                                     m_cbProtocolo, m_serverPanel.mmDados, m_menu.Parar1, nullptr}});
-    m_graphic = std::make_unique<GraphicComponents>(m_graphicPanel, *m_server,
-                                                    *m_platform.prompts, m_platform.folders.program);
+    m_graphic = std::make_unique<GraphicComponents>(m_graphicPanel, *m_server, *m_platform.prompts,
+                                                    m_platform.folders.program);
     m_serverPanel.sgStatus->setModel(&m_server->grid());
     m_gridDelegate = new StatusGridDelegate(VendorPrefixes(), m_serverPanel.sgStatus);
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);

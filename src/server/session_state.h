@@ -3,9 +3,9 @@
 // made at start-up, read and changed by the server, the message handling, the
 // status poll and the peripheral tests.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 struct SessionState
 {
