@@ -57,6 +57,7 @@ int main(int argc, char **argv)
     InstallUdpTool(window, std::make_shared<UdpWindowState>());
     TfmFinger finger;
     TfmBiometrico biometrico;
+    window.attachBiometricWindows(finger, biometrico);
     QObject::connect(&window, &TfmVarnelo::applicationEndRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.show();

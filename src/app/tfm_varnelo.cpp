@@ -1,6 +1,8 @@
 #include "app/tfm_varnelo.h"
 
+#include "app/biometric_components.h"
 #include "app/command_mode_panel.h"
+#include "app/graphic_components.h"
 #include "app/log_panel.h"
 #include "app/main_server_view.h"
 #include "app/main_settings.h"
@@ -55,7 +57,7 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
 
     m_view = std::make_unique<MainServerView>(MainServerView::Widgets{
         this, m_serverPanel.mmDados, m_status, m_serverPanel.BtIniciar, m_serverPanel.VPorta,
-        m_cbCriaLog, m_cbProtocolo, m_menu.Parar1, nullptr});
+        m_cbCriaLog, m_cbProtocolo, m_menu.Parar1, m_biometricPanel.cbBiometrico});
     m_server = std::make_unique<TerminalServer>(TerminalServer::Parts{
         *m_view, m_arp, m_log, *m_tmStatus, *m_platform.prompts, *m_platform.clock});
     m_messages = std::make_unique<MessageComponents>(MessageComponents::Parts{
@@ -66,6 +68,8 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
         *m_tmPeriferico, m_menu,
         MainPeripheralView::Widgets{this, m_peripheralPanel, m_messagePanels.reception,
                                     m_cbProtocolo, m_serverPanel.mmDados, m_menu.Parar1, nullptr}});
+    m_graphic = std::make_unique<GraphicComponents>(m_graphicPanel, *m_server, *m_platform.prompts,
+                                                    m_platform.folders.program);
     m_serverPanel.sgStatus->setModel(&m_server->grid());
     m_gridDelegate = new StatusGridDelegate(VendorPrefixes(), m_serverPanel.sgStatus);
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
@@ -73,6 +77,13 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
     connectHandlers();
     registerBuiltInTools();
     FormCreate();
+}
+
+void TfmVarnelo::attachBiometricWindows(TfmFinger &finger, TfmBiometrico &biometrico)
+{
+    m_biometric = std::make_unique<BiometricComponents>(BiometricComponents::Parts{
+        *this, m_biometricPanel, *m_server, m_messages->handler(), m_messages->poller(), m_session,
+        m_platform, finger, biometrico});
 }
 
 void TfmVarnelo::registerBuiltInTools()
@@ -137,6 +148,8 @@ void TfmVarnelo::buildUi()
 
     m_messagePanels = MessagePanels::build(central, m_serverPanel.mmDados);
     m_peripheralPanel = PeripheralPanel::build(left);
+    m_biometricPanel = BiometricPanel::build(m_peripheralPanel.PageControl1, left);
+    m_graphicPanel = GraphicPanel::build(m_peripheralPanel.PageControl1);
 
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +157,7 @@ void TfmVarnelo::buildUi()
     leftLayout->addWidget(m_messagePanels.reception.widget);
     leftLayout->addLayout(options);
     leftLayout->addWidget(m_peripheralPanel.widget);
+    leftLayout->addWidget(m_biometricPanel.cbBiometrico);
 
     auto *layout = new QHBoxLayout(central);
     layout->addWidget(left);

@@ -2,7 +2,9 @@
 // The main window: a composition root that builds the controls, the settings
 // and the terminal server, runs start-up and close, and wires the main menu.
 
+#include "app/biometric_panel.h"
 #include "app/config_term_addresses.h"
+#include "app/graphic_panel.h"
 #include "app/main_menu.h"
 #include "app/message_components.h"
 #include "app/peripheral_panel.h"
@@ -21,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+class BiometricComponents;
+class GraphicComponents;
 class MainServerView;
 class PeripheralComponents;
 class QCheckBox;
@@ -28,6 +32,8 @@ class QLineEdit;
 class StatusGridDelegate;
 class StatusPanels;
 class TerminalServer;
+class TfmBiometrico;
+class TfmFinger;
 
 class TfmVarnelo : public QMainWindow
 {
@@ -49,6 +55,10 @@ public:
 
     explicit TfmVarnelo(const Platform &platform, QWidget *parent = nullptr);
     ~TfmVarnelo() override;
+
+    // Joins the fingerprint and biometric windows, made after this one, to
+    // the reader buttons, cbBiometrico and the read handler.
+    void attachBiometricWindows(TfmFinger &finger, TfmBiometrico &biometrico);
 
     // How each tool window is made; a menu item whose window has no factory
     // yet does nothing.
@@ -73,6 +83,9 @@ public:
     [[nodiscard]] TerminalServer &server() { return *m_server; }
     [[nodiscard]] MessageComponents &messages() { return *m_messages; }
     [[nodiscard]] PeripheralComponents &peripherals() { return *m_peripherals; }
+    [[nodiscard]] GraphicComponents &graphic() { return *m_graphic; }
+    // Null until attachBiometricWindows().
+    [[nodiscard]] BiometricComponents *biometric() { return m_biometric.get(); }
     [[nodiscard]] SessionState &session() { return m_session; }
     [[nodiscard]] ArpMacTable &arp() { return m_arp; }
     [[nodiscard]] IniProfile &settingsFile() { return m_settings; }
@@ -132,6 +145,10 @@ private:
     std::unique_ptr<MessageComponents> m_messages;
     PeripheralPanel m_peripheralPanel;
     std::unique_ptr<PeripheralComponents> m_peripherals;
+    BiometricPanel m_biometricPanel;
+    GraphicPanel m_graphicPanel;
+    std::unique_ptr<GraphicComponents> m_graphic;
+    std::unique_ptr<BiometricComponents> m_biometric;
 
     bool m_activatedOnce = false;
     // A failed automatic start shows a message; the activation that follows

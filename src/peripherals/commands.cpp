@@ -65,7 +65,7 @@ QByteArray periodicDisplayLine(const QDateTime &now, Mode mode)
 
 QByteArray output(OutputCode code)
 {
-    return portEnvelope(kPortOutputs, QByteArray(1, char(code)));
+    return outputState(quint8(code));
 }
 
 QByteArray kitFrame(char toggle, KitWiring wiring, char portLetter)
@@ -109,6 +109,11 @@ QByteArray scaleRequest(char portLetter, Mode mode)
 {
     const QByteArray enq(1, kEnq);
     return mode == Mode::Protocol ? protocolFrame(portLetter, enq) : portEnvelope(portLetter, enq);
+}
+
+QByteArray outputState(quint8 state)
+{
+    return portEnvelope(kPortOutputs, QByteArray(1, char(state)));
 }
 
 QByteArray biometric(BiometricCode code)

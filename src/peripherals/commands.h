@@ -75,6 +75,8 @@ enum class BiometricCode : quint8
 
 // One code byte to the output port; the zero byte of "Acende" is sent like any other.
 [[nodiscard]] QByteArray output(OutputCode code);
+// The whole output state byte to the output port (bit 0 S1, bit 1 S2, set = off).
+[[nodiscard]] QByteArray outputState(quint8 state);
 // "[" toggle "1234]", in the envelope of the given port when the kit is on the terminal.
 [[nodiscard]] QByteArray kitFrame(char toggle, KitWiring wiring, char portLetter);
 

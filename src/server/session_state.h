@@ -3,9 +3,9 @@
 // made at start-up, read and changed by the server, the message handling, the
 // status poll and the peripheral tests.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 
 struct SessionState
 {
@@ -18,5 +18,7 @@ struct SessionState
     QString PrintPortLetter = QStringLiteral("h");
     int retryLimit = kDefaultRetryLimit; // failed echoes before a terminal is dropped
     int baudRate = 9600;                 // speed of the PC's COM port
-    std::array<quint8, kBiometricRows> biometricRowStates{};
+    // Output state byte of each biometric grid row (bit 0 S1, bit 1 S2); the
+    // monitor grows it with its grid, so any number of terminals fits.
+    QList<quint8> biometricRowStates = QList<quint8>(kBiometricRows, 0xFF);
 };

@@ -16,7 +16,7 @@
 
 const QString TerminalServer::kPortOpenFailure = QStringLiteral(
     "Não foi possível abrir a porta Socket. Verifique se não está em uso e tente novamente!");
-const QByteArray TerminalServer::kBiometricStart = QByteArray("\x1b[?24c\x1b[5i\xff\x1b[4i", 12);
+const QByteArray TerminalServer::kBiometricStart = QByteArray("\x1b[?24c\x1b[5i\xff\x1b[4i");
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "harness/fake_command_runner.h"
 #include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
+#include "harness/free_port.h"
 #include "harness/loopback_client.h"
 #include "harness/widget_lookup.h"
 #include "peripherals/command_console.h"
@@ -90,17 +91,7 @@ protected:
     DisplayTests &displayTests() { return window->peripherals().display(); }
     CommandConsole &console() { return window->peripherals().console(); }
 
-    static quint16 freePort()
-    {
-        const int start = QRandomGenerator::global()->bounded(30000);
-        for (int i = 0; i < 30000; i += 7) {
-            const auto candidate = static_cast<quint16>(20000 + (start + i) % 30000);
-            QTcpServer probe;
-            if (probe.listen(QHostAddress::LocalHost, candidate))
-                return candidate;
-        }
-        return 0;
-    }
+    static quint16 freePort() { return FreeTcpPort(); }
 
     QTemporaryDir programDir;
     QTemporaryDir tempDir;

@@ -2,6 +2,7 @@
 
 #include "line_reader.h"
 #include "net_config_listener.h"
+#include "peripheral_ports.h"
 #include "script_runner.h"
 #include "sim_options.h"
 #include "sim_terminal.h"
@@ -55,6 +56,11 @@ int main(int argc, char **argv)
         return kExitCannotStart;
     }
 
+    if (!options.pictureDir.isEmpty() && !QDir().mkpath(options.pictureDir)) {
+        say(QStringLiteral("varnelo-termsim: cannot create the folder %1").arg(options.pictureDir));
+        return kExitCannotStart;
+    }
+
     if (!options.recordDir.isEmpty() && !QDir().mkpath(options.recordDir)) {
         say(QStringLiteral("varnelo-termsim: cannot create the folder %1").arg(options.recordDir));
         return kExitCannotStart;
@@ -80,6 +86,14 @@ int main(int argc, char **argv)
         QObject::connect(t, &SimTerminal::disconnected, t,
                          [t] { say(t->name() + QStringLiteral(": disconnected")); });
         QObject::connect(t, &SimTerminal::problem, t, &say);
+        auto *ports = new PeripheralPorts(*t, options.pictureDir, t);
+        QObject::connect(ports, &PeripheralPorts::problem, t, &say);
+        if (!options.pictureDir.isEmpty()) {
+            QObject::connect(ports, &PeripheralPorts::pictureReceived, t, [t, ports] {
+                say(t->name() + QStringLiteral(": picture written to ") +
+                    ports->picturePath(QStringLiteral("png")));
+            });
+        }
         if (options.configPort) {
             QString error;
             if (!t->enableConfigPort(23, &error)) {

@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include "biometric_module.h"
 #include "key_names.h"
 #include "peripherals/decimal_notation.h"
 
@@ -77,6 +78,18 @@ ParsedLine parseScriptLine(const QByteArray &rawLine, int lineNumber, int termin
 
     ScriptCommand cmd;
     cmd.line = lineNumber;
+    if (word == "bio") {
+        // A biometric terminal's message, sent as it is made.
+        QString error;
+        const auto bytes = BiometricModule::scriptMessage(trimmed, &error);
+        if (!bytes)
+            return fail(error);
+        cmd.kind = ScriptCommand::Kind::Send;
+        cmd.bytes = *bytes;
+        cmd.text = "bio " + trimmed;
+        result.command = cmd;
+        return result;
+    }
     bool known = false;
     for (const Keyword &k : kKeywords) {
         if (word == k.word) {

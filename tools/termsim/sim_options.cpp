@@ -1,5 +1,6 @@
 #include "sim_options.h"
 
+#include "biometric_module.h"
 #include "net_config_listener.h"
 #include "platform/cp1252.h"
 #include "script.h"
@@ -57,6 +58,12 @@ QList<QCommandLineOption> options()
         {QStringLiteral("log-dir"),
          QStringLiteral("Append every byte each terminal receives to DIR/terminal-N-ADDR.log "
                         "(created when missing)."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("picture-dir"),
+         QStringLiteral("Write each picture a terminal's graphic display receives to "
+                        "DIR/terminal-N-graphic.pbm and .png (created when missing). Every "
+                        "terminal also has a fingerprint module on its biometric port, which "
+                        "answers the reader commands (see bio in the script language)."),
          QStringLiteral("DIR")},
         {QStringLiteral("config-port"),
          QStringLiteral("Listen on port 23 of each terminal's address for the configuration "
@@ -119,6 +126,7 @@ SimOptions SimOptions::parse(const QStringList &arguments)
     o.configPort = parser.isSet(QStringLiteral("config-port"));
     o.script = parser.value(QStringLiteral("script"));
     o.logDir = parser.value(QStringLiteral("log-dir"));
+    o.pictureDir = parser.value(QStringLiteral("picture-dir"));
     const auto fail = [&o](const QString &message) {
         o.error = message;
         return o;
@@ -232,6 +240,8 @@ SimOptions SimOptions::parse(const QStringList &arguments)
         return fail(QStringLiteral("--script needs a file name or -"));
     if (parser.isSet(QStringLiteral("log-dir")) && o.logDir.isEmpty())
         return fail(QStringLiteral("--log-dir needs a folder"));
+    if (parser.isSet(QStringLiteral("picture-dir")) && o.pictureDir.isEmpty())
+        return fail(QStringLiteral("--picture-dir needs a folder"));
     return o;
 }
 
@@ -262,6 +272,7 @@ QString SimOptions::helpText()
         "(every 127.x.y.z does on Linux).\n"
         "\n");
     text += scriptLanguageHelp();
+    text += BiometricModule::scriptHelp();
     text += QStringLiteral(
         "\n"
         "Exit status: 0 after quit or when stopped, 1 when an expect timed out,\n"

@@ -30,6 +30,7 @@ struct SimOptions
     QStringList macs;     // one per terminal; port 4444 is served when given
     bool netApply = false; // a network configuration changes the interface (lab)
     int rebootMs = 3000;   // the restart that applies a network configuration
+    QString pictureDir;    // graphic display pictures written here; empty: none
 
     bool showHelp = false;
     QString error; // set when the arguments cannot be used
