@@ -2,6 +2,7 @@
 
 #include "app/bit_buttons.h"
 #include "app/status_panels.h"
+#include "server/memo_text.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +21,7 @@ QString MainServerView::memoLine(int index) const
 {
     if (index < 0 || index >= memoLineCount())
         return {};
-    return m_w.mmDados->document()->findBlockByNumber(index).text();
+    return MemoStored(m_w.mmDados->document()->findBlockByNumber(index).text());
 }
 
 bool MainServerView::memoEmpty() const
@@ -30,7 +31,7 @@ bool MainServerView::memoEmpty() const
 
 void MainServerView::addMemoLine(const QString &line)
 {
-    m_w.mmDados->appendPlainText(line);
+    m_w.mmDados->appendPlainText(MemoShown(line));
 }
 
 void MainServerView::replaceMemoLine(int index, const QString &line)
@@ -39,7 +40,7 @@ void MainServerView::replaceMemoLine(int index, const QString &line)
         return;
     QTextCursor cursor(m_w.mmDados->document()->findBlockByNumber(index));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(line);
+    cursor.insertText(MemoShown(line));
 }
 
 void MainServerView::clearMemo()

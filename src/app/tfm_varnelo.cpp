@@ -56,6 +56,9 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
         m_cbCriaLog, m_cbProtocolo, m_menu.Parar1, nullptr});
     m_server = std::make_unique<TerminalServer>(TerminalServer::Parts{
         *m_view, m_arp, m_log, *m_tmStatus, *m_platform.prompts, *m_platform.clock});
+    m_messages = std::make_unique<MessageComponents>(MessageComponents::Parts{
+        *m_server, *m_view, m_session, m_settings, m_platform, *m_tmStatus, m_menu, m_messagePanels,
+        [this](bool wide) { setErrorPanelShown(wide); }});
     m_serverPanel.sgStatus->setModel(&m_server->grid());
     m_gridDelegate = new StatusGridDelegate(VendorPrefixes(), m_serverPanel.sgStatus);
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
@@ -125,13 +128,17 @@ void TfmVarnelo::buildUi()
     options->addWidget(new QLabel(QStringLiteral("COM"), central));
     options->addWidget(m_edPortaCom);
 
+    m_messagePanels = MessagePanels::build(central, m_serverPanel.mmDados);
+
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(m_serverPanel.widget, 1);
+    leftLayout->addWidget(m_messagePanels.reception.widget);
     leftLayout->addLayout(options);
 
     auto *layout = new QHBoxLayout(central);
     layout->addWidget(left);
+    layout->addWidget(m_messagePanels.errors.pnLogErro);
     layout->addStretch();
     setCentralWidget(central);
 
@@ -310,8 +317,13 @@ void TfmVarnelo::FormDestroy()
         .writeOnClose(m_edPortaCom->text(), m_serverPanel.VPorta->text(),
                       m_cbProtocolo->isChecked());
     m_arp.deleteTempFile();
-    if (m_cbCriaLog->isChecked())
-        (void)m_log.append(LogLines::windowClosed(m_platform.clock->now()));
+    if (m_cbCriaLog->isChecked() && m_log.append(LogLines::windowClosed(m_platform.clock->now()))) {
+        // The terminals still connected, one line each.
+        for (const QString &ip : m_server->grid().column(StatusGridModel::Ip)) {
+            if (!ip.isEmpty() && !m_log.append(LogLines::terminalListItem(ip)))
+                break;
+        }
+    }
     m_tmStatus->stop();
     m_tmPeriferico->stop();
     m_server->closeListening();

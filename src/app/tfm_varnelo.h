@@ -4,6 +4,7 @@
 
 #include "app/config_term_addresses.h"
 #include "app/main_menu.h"
+#include "app/message_components.h"
 #include "app/server_panel.h"
 #include "app/tool_windows.h"
 #include "netconfig/arp_mac_table.h"
@@ -68,6 +69,7 @@ public:
     void setErrorPanelShown(bool shown);
 
     [[nodiscard]] TerminalServer &server() { return *m_server; }
+    [[nodiscard]] MessageComponents &messages() { return *m_messages; }
     [[nodiscard]] SessionState &session() { return m_session; }
     [[nodiscard]] ArpMacTable &arp() { return m_arp; }
     [[nodiscard]] IniProfile &settingsFile() { return m_settings; }
@@ -123,6 +125,8 @@ private:
     StatusGridDelegate *m_gridDelegate = nullptr;
     std::unique_ptr<MainServerView> m_view;
     std::unique_ptr<TerminalServer> m_server;
+    MessagePanels m_messagePanels;
+    std::unique_ptr<MessageComponents> m_messages;
 
     bool m_activatedOnce = false;
     // A failed automatic start shows a message; the activation that follows

@@ -50,6 +50,11 @@ QString windowClosed(const QDateTime &now)
     return QStringLiteral("Sistema Desativado: ") + dashedStamp(now) + kGap;
 }
 
+QString terminalListItem(const QString &ip)
+{
+    return QStringLiteral("\r\nTerminais:\r\n") + ip;
+}
+
 } // namespace LogLines
 
 LogFile::LogFile(const QString &folder) : m_path(folder + kFileName) {}

@@ -14,6 +14,9 @@ namespace LogLines {
 [[nodiscard]] QString disconnected(const QDateTime &now, const QString &ip);
 [[nodiscard]] QString serverStopped(const QDateTime &now);
 [[nodiscard]] QString windowClosed(const QDateTime &now);
+// One item of the terminal list that follows the window-closed line: a blank
+// line, "Terminais:", then the terminal's address.
+[[nodiscard]] QString terminalListItem(const QString &ip);
 
 } // namespace LogLines
 

@@ -9,6 +9,10 @@
 #                                      default 02:00:0a:e7:00:<10+i>)
 #   lab.sh exec NAME NODE CMD...       run CMD in node pc, br or tI
 #   lab.sh addr NAME NODE              print the node's IPv4 address
+#   lab.sh link NAME NODE up|down      bring the node's lab link up or down; a
+#                                      terminal whose link is down stops
+#                                      answering pings and ARP, and its TCP
+#                                      connections hang as a cut cable leaves them
 #   lab.sh down NAME                   remove the lab (nothing to do is fine)
 #
 # Needs root (creating namespaces needs CAP_SYS_ADMIN) and iproute2.
@@ -25,7 +29,7 @@ die() {
 }
 
 usage() {
-    sed -n '8,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '8,17p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -142,6 +146,13 @@ exec)
 addr)
     [ $# -eq 1 ] || usage
     node_address "$name" "$1"
+    ;;
+link)
+    [ $# -eq 2 ] || usage
+    node=$1
+    case "$2" in up | down) ;; *) usage ;; esac
+    [ -e "/run/netns/$name-$node" ] || die "no node '$node' in lab '$name'"
+    ip -n "$name-$node" link set eth0 "$2"
     ;;
 *)
     usage

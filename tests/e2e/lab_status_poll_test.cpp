@@ -1,0 +1,114 @@
+// A terminal in the lab loses its network link: its TCP connection stays open,
+// but it no longer answers pings, and the product's poll drops it after the
+// time-out ladder while the window goes on handling events.
+
+#include "app/tfm_varnelo.h"
+#include "harness/fake_prompts.h"
+#include "harness/lab_network.h"
+#include "harness/loopback_client.h"
+#include "platform/clock.h"
+#include "platform/command_runner.h"
+#include "platform/icmp_echo.h"
+#include "platform/local_addresses.h"
+#include "server/connection_list.h"
+#include "server/status_poller.h"
+#include "server/terminal_server.h"
+#include "sim_terminal.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using Col = StatusGridModel::Column;
+
+TEST(LabStatusPoll, TerminalWhoseLinkGoesDownIsDroppedWhileTheWindowKeepsAnswering)
+{
+    SKIP_WITHOUT_LAB();
+    LabNetwork lab(labScript(), 1);
+    ASSERT_TRUE(lab.error().isEmpty()) << lab.error().toStdString();
+    const QString t1 = lab.address(QStringLiteral("t1"));
+
+    ScopedNetworkNamespace pc(lab.namespaceOf(QStringLiteral("pc")));
+    ASSERT_TRUE(pc.entered()) << pc.error().toStdString();
+    // Made in the pc namespace, so its echoes leave from there.
+    SystemIcmpEcho icmp;
+    if (!icmp.unavailableReason().isEmpty())
+        GTEST_SKIP() << "ICMP echo unavailable: " << icmp.unavailableReason().toStdString();
+
+    QTemporaryDir programDir;
+    QTemporaryDir tempDir;
+    ASSERT_TRUE(programDir.isValid() && tempDir.isValid());
+    Folders folders;
+    folders.program = programDir.path() + QLatin1Char('/');
+    folders.temp = tempDir.path() + QLatin1Char('/');
+    {
+        QFile settings(folders.settingsFile());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Config]\r\nPortaTCP=1001\r\nStatus=100\r\n");
+    }
+    FakePrompts prompts;
+    SystemCommandRunner runner;
+    SystemHostInfo host;
+    SystemClock clock;
+    const Platform platform{&prompts, &icmp, &runner, &host, &clock, folders};
+    TfmVarnelo window(platform);
+    window.server().BtIniciarClick();
+    ASSERT_TRUE(window.server().isListening());
+    window.show();
+
+    SimTerminalSettings settings;
+    settings.source = QHostAddress(t1);
+    settings.server = QHostAddress(lab.address(QStringLiteral("pc")));
+    settings.port = 1001;
+    settings.reconnectDelayMs = 60 * 1000;
+    std::unique_ptr<SimTerminal> terminal;
+    {
+        ScopedNetworkNamespace inside(lab.namespaceOf(QStringLiteral("t1")));
+        ASSERT_TRUE(inside.entered()) << inside.error().toStdString();
+        terminal = std::make_unique<SimTerminal>(settings);
+        QString error;
+        ASSERT_TRUE(terminal->start(&error)) << error.toStdString();
+    }
+    ASSERT_TRUE(waitUntil([&] { return window.server().FindConnection(t1) >= 0; }, 10000));
+
+    // While the link is up the terminal answers quickly and stays at 200 ms.
+    StatusGridModel &grid = window.server().grid();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const int row = grid.FindGridRow(t1);
+            return row >= 0 && grid.cell(row, Col::Ping).startsWith(QStringLiteral("TM[200]:00:"));
+        },
+        10000));
+
+    // The window's own timer keeps ticking while echoes are out.
+    StatusPoller &poller = window.messages().poller();
+    int ticksDuringPoll = 0;
+    QTimer ui;
+    QObject::connect(&ui, &QTimer::timeout, [&] {
+        if (poller.tickRunning())
+            ++ticksDuringPoll;
+    });
+    ui.start(20);
+
+    const int down = QProcess::execute(labScript(), {QStringLiteral("link"), lab.name(),
+                                                     QStringLiteral("t1"), QStringLiteral("down")});
+    ASSERT_EQ(down, 0);
+    // 200 + 400 + 600 + 800 + 1000 ms of echoes and five poll intervals.
+    ASSERT_TRUE(waitUntil([&] { return window.server().FindConnection(t1) < 0; }, 30000))
+        << "column 3: " << grid.cell(0, Col::Ping).toStdString();
+    ui.stop();
+
+    EXPECT_GE(ticksDuringPoll, 50) << "the window answered while echoes were out";
+    const QString memo =
+        window.findChild<QPlainTextEdit *>(QStringLiteral("mmDados"))->toPlainText();
+    EXPECT_TRUE(memo.contains(t1));
+    EXPECT_FALSE(memo.contains(ConnectionList::kOpenMarker)) << memo.toStdString();
+    EXPECT_TRUE(terminal->isConnected()) << "the terminal never heard of it: its cable is cut";
+}
+
+} // namespace
