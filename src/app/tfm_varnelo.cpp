@@ -4,12 +4,14 @@
 #include "app/log_panel.h"
 #include "app/main_server_view.h"
 #include "app/main_settings.h"
+#include "app/peripheral_components.h"
 #include "app/serial_panel.h"
 #include "app/status_panels.h"
 #include "app/windows_paths.h"
 #include "netconfig/local_address_slots.h"
 #include "netconfig/tfm_config_term.h"
 #include "netconfig/vendor_prefixes.h"
+#include "peripherals/command_console.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/local_addresses.h"
@@ -59,6 +61,12 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
     m_messages = std::make_unique<MessageComponents>(MessageComponents::Parts{
         *m_server, *m_view, m_session, m_settings, m_platform, *m_tmStatus, m_menu, m_messagePanels,
         [this](bool wide) { setErrorPanelShown(wide); }});
+    m_peripherals = std::make_unique<PeripheralComponents>(PeripheralComponents::Parts{
+        *m_server, *m_view, m_messages->handler(), m_session, m_settings, m_platform,
+        *m_tmPeriferico, m_menu,
+        MainPeripheralView::Widgets{this, m_peripheralPanel, m_messagePanels.reception,
+                                    m_cbProtocolo, m_serverPanel.mmDados, m_menu.Parar1,
+                                    nullptr}});
     m_serverPanel.sgStatus->setModel(&m_server->grid());
     m_gridDelegate = new StatusGridDelegate(VendorPrefixes(), m_serverPanel.sgStatus);
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
@@ -129,12 +137,14 @@ void TfmVarnelo::buildUi()
     options->addWidget(m_edPortaCom);
 
     m_messagePanels = MessagePanels::build(central, m_serverPanel.mmDados);
+    m_peripheralPanel = PeripheralPanel::build(left);
 
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(m_serverPanel.widget, 1);
     leftLayout->addWidget(m_messagePanels.reception.widget);
     leftLayout->addLayout(options);
+    leftLayout->addWidget(m_peripheralPanel.widget);
 
     auto *layout = new QHBoxLayout(central);
     layout->addWidget(left);
@@ -205,6 +215,9 @@ void TfmVarnelo::FormCreate()
     m_session.biometricRowStates.fill(kBiometricRowUnused);
     m_menu.Pelmora1->setVisible(QFile::exists(LocalPathOf(kPelmoraFile)));
     m_session.KnownCodes.clear();
+
+    // 4: the command list of the console.
+    m_peripherals->console().Carregar1Click();
 
     // 5-7: width, Windows family, grid columns.
     resize(kNarrowWidth, kInitialHeight);

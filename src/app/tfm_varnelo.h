@@ -5,6 +5,7 @@
 #include "app/config_term_addresses.h"
 #include "app/main_menu.h"
 #include "app/message_components.h"
+#include "app/peripheral_panel.h"
 #include "app/server_panel.h"
 #include "app/tool_windows.h"
 #include "netconfig/arp_mac_table.h"
@@ -21,6 +22,7 @@
 #include <memory>
 
 class MainServerView;
+class PeripheralComponents;
 class QCheckBox;
 class QLineEdit;
 class StatusGridDelegate;
@@ -70,6 +72,7 @@ public:
 
     [[nodiscard]] TerminalServer &server() { return *m_server; }
     [[nodiscard]] MessageComponents &messages() { return *m_messages; }
+    [[nodiscard]] PeripheralComponents &peripherals() { return *m_peripherals; }
     [[nodiscard]] SessionState &session() { return m_session; }
     [[nodiscard]] ArpMacTable &arp() { return m_arp; }
     [[nodiscard]] IniProfile &settingsFile() { return m_settings; }
@@ -127,6 +130,8 @@ private:
     std::unique_ptr<TerminalServer> m_server;
     MessagePanels m_messagePanels;
     std::unique_ptr<MessageComponents> m_messages;
+    PeripheralPanel m_peripheralPanel;
+    std::unique_ptr<PeripheralComponents> m_peripherals;
 
     bool m_activatedOnce = false;
     // A failed automatic start shows a message; the activation that follows
