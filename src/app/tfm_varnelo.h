@@ -6,6 +6,7 @@
 #include "app/main_menu.h"
 #include "app/message_components.h"
 #include "app/peripheral_panel.h"
+#include "app/peripheral_tests_panel.h"
 #include "app/server_panel.h"
 #include "app/tool_windows.h"
 #include "netconfig/arp_mac_table.h"
@@ -23,6 +24,7 @@
 
 class MainServerView;
 class PeripheralComponents;
+class PeripheralTestComponents;
 class QCheckBox;
 class QLineEdit;
 class StatusGridDelegate;
@@ -73,6 +75,7 @@ public:
     [[nodiscard]] TerminalServer &server() { return *m_server; }
     [[nodiscard]] MessageComponents &messages() { return *m_messages; }
     [[nodiscard]] PeripheralComponents &peripherals() { return *m_peripherals; }
+    [[nodiscard]] PeripheralTestComponents &peripheralTests() { return *m_peripheralTests; }
     [[nodiscard]] SessionState &session() { return m_session; }
     [[nodiscard]] ArpMacTable &arp() { return m_arp; }
     [[nodiscard]] IniProfile &settingsFile() { return m_settings; }
@@ -132,6 +135,8 @@ private:
     std::unique_ptr<MessageComponents> m_messages;
     PeripheralPanel m_peripheralPanel;
     std::unique_ptr<PeripheralComponents> m_peripherals;
+    PeripheralTestsPanel m_peripheralTestsPanel;
+    std::unique_ptr<PeripheralTestComponents> m_peripheralTests;
 
     bool m_activatedOnce = false;
     // A failed automatic start shows a message; the activation that follows
