@@ -27,8 +27,7 @@ namespace {
 class MemoEvents final : public QObject
 {
 public:
-    MemoEvents(QPlainTextEdit *memo, SerialLoopback &loopback)
-        : m_memo(memo), m_loopback(loopback)
+    MemoEvents(QPlainTextEdit *memo, SerialLoopback &loopback) : m_memo(memo), m_loopback(loopback)
     {
     }
 
@@ -180,13 +179,12 @@ PeripheralTestComponents::PeripheralTestComponents(Parts parts)
     m_loopback = std::make_unique<SerialLoopback>(SerialLoopback::Parts{
         parts.server, parts.serverView, parts.view, m_view, parts.session, state, *m_comPort,
         parts.tmTesteSerial, *platform.prompts, parts.settings, *platform.clock});
-    m_printers = std::make_unique<PrinterTests>(PrinterTests::Parts{
-        parts.server, parts.serverView, parts.view, m_view, parts.session, state, parts.console,
-        parts.tmPeriferico, *platform.prompts, parts.settings, *platform.clock,
-        platform.folders.program});
+    m_printers = std::make_unique<PrinterTests>(
+        PrinterTests::Parts{parts.server, parts.serverView, parts.view, m_view, parts.session,
+                            state, parts.console, parts.tmPeriferico, *platform.prompts,
+                            parts.settings, *platform.clock, platform.folders.program});
     m_scale = std::make_unique<ScaleReading>(ScaleReading::Parts{
-        parts.server, parts.serverView, parts.view, m_view, parts.session, state,
-        *platform.clock});
+        parts.server, parts.serverView, parts.view, m_view, parts.session, state, *platform.clock});
 
     PrinterTests *printers = m_printers.get();
     ScaleReading *scale = m_scale.get();

@@ -223,8 +223,7 @@ void CommandConsole::SalvarLista1Click()
     for (const QByteArray &entry : std::as_const(m_history))
         content += DecimalNotation::encode(entry) + "\r\n";
     QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         reportFileError(file.errorString());
 }
 
@@ -257,7 +256,7 @@ void CommandConsole::setHistory(QList<QByteArray> entries)
 
 void CommandConsole::reportFileError(const QString &what)
 {
-    m_prompts.message(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                          .arg(filePath(), what),
-                      QStringLiteral("Erro"), Prompts::Icon::Error);
+    m_prompts.message(
+        QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(filePath(), what),
+        QStringLiteral("Erro"), Prompts::Icon::Error);
 }

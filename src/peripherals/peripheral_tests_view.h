@@ -23,7 +23,7 @@ public:
     virtual void setSerialTestTicked(bool ticked) = 0;
     [[nodiscard]] virtual QString comPortText() const = 0; // edPortaCom
     virtual void setComPortEnabled(bool enabled) = 0;
-    virtual void showCts(Cts state) = 0; // lbStatusCts
+    virtual void showCts(Cts state) = 0;                      // lbStatusCts
     [[nodiscard]] virtual bool flowControlTicked() const = 0; // ControledeFluxo1
     // Ticks the speed item of that speed and unticks the others.
     virtual void tickSpeed(int baudRate) = 0;
@@ -35,8 +35,8 @@ public:
     virtual void focusMemo() = 0;
     virtual void keepMemoLines(int count) = 0;
 
-    [[nodiscard]] virtual QString copiesText() const = 0; // edCopia
-    virtual void setCopyCaption(const QString &caption) = 0; // Label4
+    [[nodiscard]] virtual QString copiesText() const = 0;          // edCopia
+    virtual void setCopyCaption(const QString &caption) = 0;       // Label4
     [[nodiscard]] virtual bool printViaTerminalTicked() const = 0; // cbImprimeP
     [[nodiscard]] virtual bool scaleTicked() const = 0;            // cbBalanca
 };

@@ -40,8 +40,8 @@ PrinterTests::PrinterTests(Parts parts)
 
 void PrinterTests::btCarregaClick()
 {
-    m_printFile = m_settings.readString(QStringLiteral("Config"), QStringLiteral("Arquivo"),
-                                        m_programFolder);
+    m_printFile =
+        m_settings.readString(QStringLiteral("Config"), QStringLiteral("Arquivo"), m_programFolder);
     const QString start = QFile::exists(m_printFile) ? m_printFile : m_programFolder;
     const std::optional<QString> chosen = m_prompts.openFile(kFileFilter, start);
     if (!chosen)
@@ -163,19 +163,18 @@ void PrinterTests::printProtocol(PrintText::Port port)
         for (int copy = 1; copy <= *count; ++copy)
             text += lines->join();
     }
-    PrintQueue::start({m_messages.PendingPrintText, m_messages.PrinterReplyAwaited,
-                       m_messages.PrinterAckTime},
-                      text, m_clock.now().time());
+    PrintQueue::start(
+        {m_messages.PendingPrintText, m_messages.PrinterReplyAwaited, m_messages.PrinterAckTime},
+        text, m_clock.now().time());
     m_tmPeriferico.setInterval(PrintQueue::kTickMs);
     m_tmPeriferico.start();
 }
 
 void PrinterTests::printStep()
 {
-    const PrintQueue::Step step =
-        PrintQueue::step({m_messages.PendingPrintText, m_messages.PrinterReplyAwaited,
-                          m_messages.PrinterAckTime},
-                         m_clock.now().time());
+    const PrintQueue::Step step = PrintQueue::step(
+        {m_messages.PendingPrintText, m_messages.PrinterReplyAwaited, m_messages.PrinterAckTime},
+        m_clock.now().time());
     using Kind = PrintQueue::Step::Kind;
     if (step.kind == Kind::Finished) {
         m_tmPeriferico.stop();

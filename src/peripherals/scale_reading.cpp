@@ -35,5 +35,6 @@ void ScaleReading::weightRequest()
     m_messages.ScaleRequestTime = m_clock.now();
     const QString &letter = m_session.PrintPortLetter;
     const char port = letter.isEmpty() ? 'h' : letter.at(0).toLatin1();
-    m_server.SendToTerminal(m_server.SelectedTerminal(), Commands::scaleRequest(port, m_view.mode()));
+    m_server.SendToTerminal(m_server.SelectedTerminal(),
+                            Commands::scaleRequest(port, m_view.mode()));
 }

@@ -17,6 +17,7 @@
 #include "server/terminal_bytes.h"
 #include "server/terminal_server.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -75,14 +76,15 @@ void SerialLoopback::start()
     m_session.PrintPortLetter = PortLetterFor(m_view.protocolTicked(), m_view.com0Ticked());
     const QByteArray text = LoopbackCheck::testText();
     m_messages.SerialReceiveTime = m_clock.now();
-    const char letter = m_session.PrintPortLetter.isEmpty() ? 'h'
-                                                            : m_session.PrintPortLetter.at(0).toLatin1();
+    const char letter =
+        m_session.PrintPortLetter.isEmpty() ? 'h' : m_session.PrintPortLetter.at(0).toLatin1();
     if (!m_server.SendToTerminal(m_server.SelectedTerminal(),
                                  Commands::serialLoopbackStart(letter, text)))
         return;
     m_tmTesteSerial.start();
     m_memo.clearMemo();
-    m_memo.addMemoLine(QStringLiteral("Escrevendo %1 bytes pela Serial do terminal.").arg(text.size()));
+    m_memo.addMemoLine(
+        QStringLiteral("Escrevendo %1 bytes pela Serial do terminal.").arg(text.size()));
     m_memo.addMemoLine(QStringLiteral("Bytes Recebidos pela Serial do PC:"));
 }
 
@@ -121,7 +123,8 @@ void SerialLoopback::ComPort1RxChar()
     for (int i = 0; i < m_memo.memoLineCount(); ++i) {
         const QString line = m_memo.memoLine(i);
         if (line.contains(kSerialCountTag)) {
-            m_memo.replaceMemoLine(i, WithReceivedCount(line, kSerialCountTag, m_serialCopy.size()));
+            m_memo.replaceMemoLine(i,
+                                   WithReceivedCount(line, kSerialCountTag, m_serialCopy.size()));
             return;
         }
     }
@@ -161,11 +164,12 @@ void SerialLoopback::writeBack()
         if (!m_port.isOpen())
             break;
         m_messages.SerialReceiveTime = m_clock.now();
-        const qint64 offered = m_clock.tickMs();
+        QElapsedTimer offered;
+        offered.start();
         while (!m_port.writeByte(byte)) {
             // A port that never takes the byte (flow control held, a vanished
             // adapter) must not keep the window in this loop.
-            if (!m_port.isOpen() || m_clock.tickMs() - offered >= kRefusalLimitMs) {
+            if (!m_port.isOpen() || offered.elapsed() >= kRefusalLimitMs) {
                 refused = true;
                 break;
             }
