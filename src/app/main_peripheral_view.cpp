@@ -9,9 +9,9 @@
 #include <QPlainTextEdit>
 
 const QStringList MainPeripheralView::kVt100Controls = {
-    QStringLiteral("Label2"),        QStringLiteral("cbComando"),  QStringLiteral("cbTesteSerial"),
-    QStringLiteral("edPortaCom"),    QStringLiteral("cbKit"),      QStringLiteral("cbTimerSerial"),
-    QStringLiteral("PageControl1"),  QStringLiteral("cbBiometrico")};
+    QStringLiteral("Label2"),       QStringLiteral("cbComando"),   QStringLiteral("cbTesteSerial"),
+    QStringLiteral("edPortaCom"),   QStringLiteral("cbKit"),       QStringLiteral("cbTimerSerial"),
+    QStringLiteral("PageControl1"), QStringLiteral("cbBiometrico")};
 
 namespace {
 

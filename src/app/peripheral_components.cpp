@@ -167,9 +167,8 @@ void PeripheralComponents::connectWidgets(const MainMenu &menu, QTimer &tmPerife
                          [console, handler = handler] { (console->*handler)(); });
     }
     for (QAction *portItem : p.portItems) {
-        QObject::connect(portItem, &QAction::triggered, context, [console, portItem] {
-            console->ESC24hSerial11Click(portItem->text());
-        });
+        QObject::connect(portItem, &QAction::triggered, context,
+                         [console, portItem] { console->ESC24hSerial11Click(portItem->text()); });
     }
     QLineEdit *edit = p.cbComando->lineEdit();
     QMenu *popup = p.PopupMenu2;
@@ -182,8 +181,7 @@ void PeripheralComponents::connectWidgets(const MainMenu &menu, QTimer &tmPerife
         return console->cbComandoKeyPress(key);
     });
     edit->installEventFilter(m_commandKeys.get());
-    m_memoKeys = std::make_unique<KeyFilter>([console](int key, bool probe) {
-        return !probe && console->mmDadosKeyPress(key);
-    });
+    m_memoKeys = std::make_unique<KeyFilter>(
+        [console](int key, bool probe) { return !probe && console->mmDadosKeyPress(key); });
     mmDados->installEventFilter(m_memoKeys.get());
 }

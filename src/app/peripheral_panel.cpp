@@ -56,8 +56,7 @@ void buildConsoleMenu(PeripheralPanel &p)
     p.ESC1 = item(p.PopupMenu2, "ESC1", QStringLiteral("ESC"));
     p.Cr1 = item(p.PopupMenu2, "Cr1", QStringLiteral("Cr"));
     p.CrLf1 = item(p.PopupMenu2, "CrLf1", QStringLiteral("CrLf"));
-    p.ESCHESCH1 =
-        item(p.PopupMenu2, "ESCHESCH1", QStringLiteral("ESC[H ESC[J - Limpa Display"));
+    p.ESCHESCH1 = item(p.PopupMenu2, "ESCHESCH1", QStringLiteral("ESC[H ESC[J - Limpa Display"));
     p.ESCLCHLC1 = item(p.PopupMenu2, "ESCLCHLC1", QStringLiteral("ESC[LL;CCH - Pos.Cursor "));
     QMenu *ports =
         named(p.PopupMenu2->addMenu(QStringLiteral("Seleciona Porta Impressão")), "ESC241");

@@ -80,8 +80,10 @@ void DisplayTests::tmPerifericoTimer()
 
     const int terminals = int(m_server.connections().size());
     for (int row = 0; row < terminals; ++row) {
-        const QString address =
-            m_server.grid().cell(row, StatusGridModel::Ip).section(QLatin1Char('-'), 0, 0).trimmed();
+        const QString address = m_server.grid()
+                                    .cell(row, StatusGridModel::Ip)
+                                    .section(QLatin1Char('-'), 0, 0)
+                                    .trimmed();
         m_server.SendToTerminal(address, periodicMessage());
     }
     m_tmPeriferico.start();

@@ -1,5 +1,7 @@
 #include "script_runner.h"
 
+#include "output_codes.h"
+#include "peripherals/commands.h"
 #include "peripherals/decimal_notation.h"
 #include "sim_terminal.h"
 
@@ -220,6 +222,10 @@ void ScriptRunner::dump()
         for (auto it = d.portLogs().cbegin(); it != d.portLogs().cend(); ++it)
             text += "port " + QByteArray(1, it.key()) + ": " + DecimalNotation::encode(it.value()) +
                     '\n';
+        // The output port's codes by name: which LEDs and relays were switched, in order.
+        const QByteArray outputs = d.portLog(Commands::kPortOutputs);
+        if (!outputs.isEmpty())
+            text += "outputs: " + OutputCodeNames(outputs) + '\n';
     }
     if (m_out) {
         m_out->write(text);
