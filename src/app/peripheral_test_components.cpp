@@ -196,6 +196,25 @@ PeripheralTestComponents::PeripheralTestComponents(Parts parts)
 
 PeripheralTestComponents::~PeripheralTestComponents() = default;
 
+void PeripheralTestComponents::useComPort(std::unique_ptr<SerialPort> port)
+{
+    m_loopback->setComPort(*port);
+    m_comPort = std::move(port);
+    connectComPort();
+}
+
+void PeripheralTestComponents::connectComPort()
+{
+    SerialLoopback *loopback = m_loopback.get();
+    QObject *context = m_view.widgets().panel.widget;
+    QObject::connect(m_comPort.get(), &SerialPort::received, context,
+                     [loopback] { loopback->ComPort1RxChar(); });
+    QObject::connect(m_comPort.get(), &SerialPort::ctsChanged, context,
+                     [loopback](bool on) { loopback->ComPort1CTSChange(on); });
+    QObject::connect(m_comPort.get(), &SerialPort::closed, context,
+                     [loopback] { loopback->ComPort1AfterClose(); });
+}
+
 void PeripheralTestComponents::connectWidgets(const MainMenu &menu, QTimer &tmTesteSerial,
                                               QPlainTextEdit *mmDados)
 {
@@ -209,12 +228,7 @@ void PeripheralTestComponents::connectWidgets(const MainMenu &menu, QTimer &tmTe
                      [loopback] { loopback->cbTesteSerialClick(); });
     QObject::connect(&tmTesteSerial, &QTimer::timeout, context,
                      [loopback] { loopback->tmTesteSerialTimer(); });
-    QObject::connect(m_comPort.get(), &SerialPort::received, context,
-                     [loopback] { loopback->ComPort1RxChar(); });
-    QObject::connect(m_comPort.get(), &SerialPort::ctsChanged, context,
-                     [loopback](bool on) { loopback->ComPort1CTSChange(on); });
-    QObject::connect(m_comPort.get(), &SerialPort::closed, context,
-                     [loopback] { loopback->ComPort1AfterClose(); });
+    connectComPort();
     QObject::connect(menu.ControledeFluxo1, &QAction::triggered, context,
                      [loopback] { loopback->ControledeFluxo1Click(); });
     for (QAction *speed : menu.speeds) {

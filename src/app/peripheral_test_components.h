@@ -89,9 +89,12 @@ public:
     [[nodiscard]] PrinterTests &printers() { return *m_printers; }
     [[nodiscard]] ScaleReading &scale() { return *m_scale; }
     [[nodiscard]] SerialPort &comPort() { return *m_comPort; }
+    // Puts another device behind ComPort1 (a closed one).
+    void useComPort(std::unique_ptr<SerialPort> port);
 
 private:
     void connectWidgets(const MainMenu &menu, QTimer &tmTesteSerial, QPlainTextEdit *mmDados);
+    void connectComPort();
 
     MainPeripheralTestsView m_view;
     std::unique_ptr<SerialPort> m_comPort;

@@ -30,10 +30,17 @@ constexpr int kDefaultSpeed = 9600;
 
 SerialLoopback::SerialLoopback(Parts parts)
     : m_server(parts.server), m_memo(parts.memo), m_view(parts.view), m_tests(parts.tests),
-      m_session(parts.session), m_messages(parts.messages), m_port(parts.ComPort1),
+      m_session(parts.session), m_messages(parts.messages), m_port(&parts.ComPort1),
       m_tmTesteSerial(parts.tmTesteSerial), m_prompts(parts.prompts), m_settings(parts.settings),
       m_clock(parts.clock)
 {
+}
+
+void SerialLoopback::setComPort(SerialPort &port)
+{
+    if (m_port->isOpen())
+        m_port->close();
+    m_port = &port;
 }
 
 SerialPort::Settings SerialLoopback::portSettings() const
@@ -65,7 +72,7 @@ void SerialLoopback::start()
         return;
     }
     m_tests.setComPortEnabled(false);
-    if (!m_port.isOpen() && digit.at(0) >= QLatin1Char('1') && digit.at(0) <= QLatin1Char('9')) {
+    if (!m_port->isOpen() && digit.at(0) >= QLatin1Char('1') && digit.at(0) <= QLatin1Char('9')) {
         m_portName = QStringLiteral("COM") + digit.at(0);
         if (!openPort()) {
             reportOpenFailure();
@@ -93,8 +100,8 @@ void SerialLoopback::stop()
     m_tmTesteSerial.stop();
     m_tests.showCts(PeripheralTestsView::Cts::Unknown);
     m_tests.setComPortEnabled(true);
-    if (m_port.isOpen())
-        m_port.close();
+    if (m_port->isOpen())
+        m_port->close();
 }
 
 void SerialLoopback::untick()
@@ -105,7 +112,7 @@ void SerialLoopback::untick()
 
 bool SerialLoopback::openPort()
 {
-    return m_port.open(m_portName, portSettings());
+    return m_port->open(m_portName, portSettings());
 }
 
 void SerialLoopback::reportOpenFailure()
@@ -118,7 +125,7 @@ void SerialLoopback::reportOpenFailure()
 
 void SerialLoopback::ComPort1RxChar()
 {
-    TerminalBytes::appendBounded(m_serialCopy, m_port.readAll());
+    TerminalBytes::appendBounded(m_serialCopy, m_port->readAll());
     m_messages.SerialReceiveTime = m_clock.now();
     for (int i = 0; i < m_memo.memoLineCount(); ++i) {
         const QString line = m_memo.memoLine(i);
@@ -161,15 +168,15 @@ void SerialLoopback::writeBack()
     bool refused = false;
     for (const char byte : copy) {
         // Unticking the box meanwhile closes the port and ends the test.
-        if (!m_port.isOpen())
+        if (!m_port->isOpen())
             break;
         m_messages.SerialReceiveTime = m_clock.now();
         QElapsedTimer offered;
         offered.start();
-        while (!m_port.writeByte(byte)) {
+        while (!m_port->writeByte(byte)) {
             // A port that never takes the byte (flow control held, a vanished
             // adapter) must not keep the window in this loop.
-            if (!m_port.isOpen() || offered.elapsed() >= kRefusalLimitMs) {
+            if (!m_port->isOpen() || offered.elapsed() >= kRefusalLimitMs) {
                 refused = true;
                 break;
             }
@@ -245,8 +252,8 @@ bool SerialLoopback::mmDadosKeyPress(char key)
 {
     if (!m_tests.serialTestTicked())
         return false;
-    if (m_port.isOpen())
-        (void)m_port.writeByte(key);
+    if (m_port->isOpen())
+        (void)m_port->writeByte(key);
     m_messages.PcKeySent = true;
     return true;
 }
@@ -274,8 +281,8 @@ void SerialLoopback::ControledeFluxo1Click()
 
 void SerialLoopback::N115200Click(const QString &itemName)
 {
-    if (m_port.isOpen())
-        m_port.close();
+    if (m_port->isOpen())
+        m_port->close();
     const QString speedText = itemName.mid(1);
     (void)m_settings.writeString(QStringLiteral("Config"), QStringLiteral("BaudRate"), speedText);
     bool ok = false;

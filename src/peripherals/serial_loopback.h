@@ -60,6 +60,8 @@ public:
     void N115200Click(const QString &itemName);
 
     [[nodiscard]] const QByteArray &serialCopy() const { return m_serialCopy; }
+    // Another COM port from now on (a closed one); the old one is closed.
+    void setComPort(SerialPort &port);
     [[nodiscard]] SerialPort::Settings portSettings() const;
 
 private:
@@ -78,7 +80,7 @@ private:
     PeripheralTestsView &m_tests;
     SessionState &m_session;
     MessageState &m_messages;
-    SerialPort &m_port;
+    SerialPort *m_port;
     QTimer &m_tmTesteSerial;
     Prompts &m_prompts;
     IniProfile &m_settings;

@@ -4,6 +4,7 @@
 #include "app/peripheral_test_components.h"
 #include "main_window_fixture.h"
 #include "peripherals/loopback_check.h"
+#include "peripherals/serial_loopback.h"
 #include "platform/serial_port.h"
 #include "server/message_handler.h"
 #include "server/terminal_server.h"
@@ -391,6 +392,146 @@ TEST_F(SerialLoopbackRoad, ChangingTheSpeedWhileTheTestRunsRestartsThePort)
     QTest::keyClicks(memo(), "ok");
     ASSERT_TRUE(waitUntil([&] { return m_fromPc.endsWith("ok"); }));
     EXPECT_FALSE(memo()->toPlainText().contains("ok"));
+}
+
+// A COM port whose driver stops taking bytes, as one held by flow control
+// that never lets go, or an adapter that hangs.
+class StuckPort final : public SerialPort
+{
+public:
+    bool open(const QString &, const Settings &) override
+    {
+        m_open = true;
+        return true;
+    }
+    void close() override
+    {
+        if (!std::exchange(m_open, false))
+            return;
+        emit closed();
+    }
+    [[nodiscard]] bool isOpen() const override { return m_open; }
+    QByteArray readAll() override { return std::exchange(m_incoming, {}); }
+    bool writeByte(char byte) override
+    {
+        if (m_taken >= takes)
+            return false;
+        ++m_taken;
+        written += byte;
+        return true;
+    }
+    bool write(const QByteArray &bytes) override
+    {
+        for (const char b : bytes) {
+            if (!writeByte(b))
+                return false;
+        }
+        return true;
+    }
+    [[nodiscard]] bool cts() const override { return true; }
+    [[nodiscard]] QString errorString() const override { return {}; }
+
+    void arrive(const QByteArray &bytes)
+    {
+        m_incoming += bytes;
+        emit received();
+    }
+    void setCts(bool on) { emit ctsChanged(on); }
+
+    int takes = 0; // bytes taken before it refuses every one
+    QByteArray written;
+
+private:
+    bool m_open = false;
+    QByteArray m_incoming;
+    int m_taken = 0;
+};
+
+class StuckPortRoad : public PeripheralRoad
+{
+protected:
+    void SetUp() override
+    {
+        PeripheralRoad::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto owned = std::make_unique<StuckPort>();
+        stuck = owned.get();
+        window->peripheralTests().useComPort(std::move(owned));
+        named<QLineEdit>("edPortaCom")->setText(QStringLiteral("1"));
+    }
+    StuckPort *stuck = nullptr;
+};
+
+TEST_F(StuckPortRoad, ARefusedByteEndsTheWriteBackWithAFailure)
+{
+    stuck->takes = 10;
+    named<QCheckBox>("cbTesteSerial")->click();
+    ASSERT_TRUE(stuck->isOpen());
+    ASSERT_TRUE(terminal->waitForData(LoopbackCheck::testText()));
+    stuck->arrive(LoopbackCheck::testText());
+    EXPECT_TRUE(memoHas("Bytes Recebidos pela Serial do PC:418"));
+    clock.advance(600);
+    // The next tick writes back: ten bytes go, the eleventh is offered for a
+    // second and then the test gives up.
+    ASSERT_TRUE(waitUntil([&] { return memoHas("Falha no teste Serial"); }, 10000))
+        << memo()->toPlainText().toStdString();
+    EXPECT_EQ(stuck->written, LoopbackCheck::testText().left(10));
+    EXPECT_TRUE(memoHas("Escrevendo 418 bytes pela Serial do PC"));
+    EXPECT_FALSE(named<QCheckBox>("cbTesteSerial")->isChecked());
+    EXPECT_FALSE(stuck->isOpen());
+    EXPECT_TRUE(terminal->waitForData("\x1b[4i"));
+}
+
+TEST_F(StuckPortRoad, CtsChangesShowOnTheLabelUntilThePortCloses)
+{
+    named<QCheckBox>("cbTesteSerial")->click();
+    auto *label = named<QLabel>("lbStatusCts");
+    stuck->setCts(true);
+    EXPECT_EQ(label->text(), QStringLiteral("On-line"));
+    stuck->setCts(false);
+    EXPECT_EQ(label->text(), QStringLiteral("Off-line"));
+    named<QCheckBox>("cbTesteSerial")->click();
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_FALSE(stuck->isOpen());
+}
+
+TEST_F(StuckPortRoad, NothingAtTheComPortFailsAtTheFirstQuietTick)
+{
+    named<QCheckBox>("cbTesteSerial")->click();
+    ASSERT_TRUE(terminal->waitForData(LoopbackCheck::testText()));
+    clock.advance(600);
+    ASSERT_TRUE(waitUntil([&] { return memoHas("Falha no teste Serial"); }, 5000));
+    EXPECT_TRUE(memoHas("Leitura Serial: 0 bytes"));
+    EXPECT_FALSE(memoHas("Enviado:"));
+}
+
+TEST_F(StuckPortRoad, ClickingTheVerdictLinesShowsEachCopy)
+{
+    stuck->takes = 1000;
+    named<QCheckBox>("cbTesteSerial")->click();
+    ASSERT_TRUE(terminal->waitForData(LoopbackCheck::testText()));
+    stuck->arrive("Linha:01 -ABCDEFGH-abcdefgh-12345678901234567890\r\n");
+    clock.advance(600);
+    ASSERT_TRUE(waitUntil([&] { return memoHas("Bytes Recebidos pela Rede TCP-IP:"); }, 5000));
+    terminal->send("Linha:01 -ABCDEFGH-abcdefgh-12345678901234567890\r\n");
+    ASSERT_TRUE(waitUntil([&] { return memoHas("Bytes Recebidos pela Rede TCP-IP:50"); }, 5000));
+    clock.advance(600);
+    ASSERT_TRUE(waitUntil([&] { return memoHas("Serial funcionando"); }, 5000));
+
+    window->peripheralTests().loopback().mmDadosClick(
+        int(memoLines().indexOf("Leitura Serial: 50 bytes")));
+    QStringList lines = memoLines();
+    const int dashes = int(lines.indexOf(QString(44, QLatin1Char('-'))));
+    ASSERT_GE(dashes, 0);
+    EXPECT_EQ(lines.mid(dashes + 1),
+              (QStringList{"Leitura Serial:", "Linha:01 -ABCDEFGH-abcdefgh-12345678901234567890"}));
+
+    window->peripheralTests().loopback().mmDadosClick(
+        int(memoLines().indexOf("Escrita Serial: 50 bytes")));
+    lines = memoLines();
+    EXPECT_EQ(lines.mid(dashes + 1),
+              (QStringList{"Dados Escritos:", "Linha:01 -ABCDEFGH-abcdefgh-12345678901234567890"}));
 }
 
 TEST_F(PeripheralRoad, NoComPortDigitIsAskedFor)
