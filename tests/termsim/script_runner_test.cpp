@@ -174,9 +174,10 @@ TEST_F(ScriptRunnerTest, DumpShowsTheFramedDisplayAndPortLogs)
 TEST_F(ScriptRunnerTest, DumpNamesTheOutputCodes)
 {
     ASSERT_TRUE(waitUntil([&] { return server.openCount() == 2; }, kTimeoutMs));
-    peer("127.0.0.5")->write(QByteArray("\x1b[?24c\x1b[5i\x0d\x1b[4i\x1b[?24c\x1b[5i\x00\x1b[4i"
-                                        "\x1b[?24c\x1b[5i\x0e\x0b\x07\x0f\x09\x1b[4iOK",
-                                        51));
+    peer("127.0.0.5")
+        ->write(QByteArray("\x1b[?24c\x1b[5i\x0d\x1b[4i\x1b[?24c\x1b[5i\x00\x1b[4i"
+                           "\x1b[?24c\x1b[5i\x0e\x0b\x07\x0f\x09\x1b[4iOK",
+                           51));
     EXPECT_EQ(run("terminal 1\nexpect OK\ndump\nquit\n"), ScriptRunner::kExitOk);
     EXPECT_TRUE(out.data().contains("port c: <13><0><14><11><7><15><9>\n"))
         << out.data().toStdString();
