@@ -215,6 +215,39 @@ TEST_F(ProtocolPrint, ASilentPrinterEndsWithTheTimeoutLine)
     EXPECT_EQ(terminal->received(), "\x02PA\x03");
 }
 
+TEST_F(PeripheralRoad, ProtocolPrintOfAFileQueuesEveryCopyOnSerialZero)
+{
+    const QString path = folders.program + QStringLiteral("curto.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("xy");
+    }
+    prompts.fileAnswers.enqueue(path);
+    named<QPushButton>("btCarrega")->click();
+    named<QLineEdit>("edCopia")->setText(QStringLiteral("2"));
+    named<QCheckBox>("cbProtocolo")->click();
+    named<QCheckBox>("cbCOM0")->click();
+    waitUntil([] { return false; }, 100);
+    terminal->clearReceived();
+    named<QPushButton>("btImpSer")->click();
+    // "xy" gains its line end; each copy goes through the queue, one
+    // acknowledged character at a time.
+    const QByteArray text = "xy\r\nxy\r\n";
+    QByteArray expected;
+    for (const char c : text) {
+        const QByteArray frame = QByteArray("\x02R") + c + "\x03";
+        ASSERT_TRUE(waitUntil([&] { return terminal->received().endsWith(frame); }))
+            << terminal->received().toHex(' ').toStdString();
+        expected += frame;
+        terminal->send(kAck);
+    }
+    EXPECT_EQ(terminal->received(), expected);
+    EXPECT_TRUE(waitUntil([&] {
+        return !findNamed<QTimer>(window.get(), QStringLiteral("tmPeriferico"))->isActive();
+    }));
+}
+
 TEST_F(PeripheralRoad, TerminalEnterPrintsTheInstructionsOnTheParallelPort)
 {
     named<QCheckBox>("cbImprimeP")->click();
@@ -399,8 +432,10 @@ TEST_F(SerialLoopbackRoad, ChangingTheSpeedWhileTheTestRunsRestartsThePort)
 class StuckPort final : public SerialPort
 {
 public:
-    bool open(const QString &, const Settings &) override
+    bool open(const QString &name, const Settings &settings) override
     {
+        openedAs = name;
+        opened = settings;
         m_open = true;
         return true;
     }
@@ -440,6 +475,8 @@ public:
 
     int takes = 0; // bytes taken before it refuses every one
     QByteArray written;
+    QString openedAs;
+    Settings opened;
 
 private:
     bool m_open = false;
@@ -494,6 +531,24 @@ TEST_F(StuckPortRoad, CtsChangesShowOnTheLabelUntilThePortCloses)
     named<QCheckBox>("cbTesteSerial")->click();
     EXPECT_TRUE(label->text().isEmpty());
     EXPECT_FALSE(stuck->isOpen());
+}
+
+TEST_F(StuckPortRoad, FlowControlFollowsTheMenuAndStartsANewTest)
+{
+    named<QCheckBox>("cbTesteSerial")->click();
+    EXPECT_EQ(stuck->openedAs, QStringLiteral("COM1"));
+    EXPECT_EQ(stuck->opened.baudRate, 9600);
+    EXPECT_TRUE(stuck->opened.ctsFlowControl);
+    EXPECT_TRUE(stuck->opened.rtsHandshake);
+
+    terminal->clearReceived();
+    findNamed<QAction>(window.get(), QStringLiteral("ControledeFluxo1"))->trigger();
+    EXPECT_TRUE(named<QCheckBox>("cbTesteSerial")->isChecked());
+    EXPECT_TRUE(stuck->isOpen());
+    EXPECT_FALSE(stuck->opened.ctsFlowControl);
+    EXPECT_FALSE(stuck->opened.rtsHandshake);
+    // The new test sent its text again.
+    EXPECT_TRUE(terminal->waitForData(LoopbackCheck::testText()));
 }
 
 TEST_F(StuckPortRoad, NothingAtTheComPortFailsAtTheFirstQuietTick)
