@@ -100,6 +100,17 @@ std::optional<QList<QByteArray>> PrinterTests::readPrintFile()
     return PrintText::fileLines(file.readAll());
 }
 
+std::optional<PrinterTests::FileJob> PrinterTests::fileJob()
+{
+    std::optional<QList<QByteArray>> lines = readPrintFile();
+    if (!lines)
+        return std::nullopt;
+    const std::optional<int> count = copies();
+    if (!count)
+        return std::nullopt;
+    return FileJob{std::move(*lines), *count};
+}
+
 std::optional<int> PrinterTests::copies()
 {
     const QString text = m_tests.copiesText();
@@ -126,16 +137,13 @@ void PrinterTests::printVt100(PrintText::Port port, char letter)
             m_server.SendToTerminal(address, Commands::printSerial(letter, write));
         return;
     }
-    const std::optional<QList<QByteArray>> lines = readPrintFile();
-    if (!lines)
+    const std::optional<FileJob> job = fileJob();
+    if (!job)
         return;
-    const std::optional<int> count = copies();
-    if (!count)
-        return;
-    const int pauseMs = kPauseMsPerCopy * *count;
-    for (int copy = 1; copy <= *count; ++copy) {
+    const int pauseMs = kPauseMsPerCopy * job->copies;
+    for (int copy = 1; copy <= job->copies; ++copy) {
         m_tests.setCopyCaption(QStringLiteral("Cópia...") + QString::number(copy));
-        const QList<QByteArray> writes = PrintText::copyWrites(*lines);
+        const QList<QByteArray> writes = PrintText::copyWrites(job->lines);
         for (qsizetype i = 0; i < writes.size(); ++i) {
             m_server.SendToTerminal(address, Commands::printSerial(letter, writes.at(i)));
             // The terminal's printer buffer needs time between full writes.
@@ -154,14 +162,11 @@ void PrinterTests::printProtocol(PrintText::Port port)
     if (m_printFile.isEmpty()) {
         text = memoOrDefaultPage(port);
     } else {
-        const std::optional<QList<QByteArray>> lines = readPrintFile();
-        if (!lines)
+        const std::optional<FileJob> job = fileJob();
+        if (!job)
             return;
-        const std::optional<int> count = copies();
-        if (!count)
-            return;
-        for (int copy = 1; copy <= *count; ++copy)
-            text += lines->join();
+        for (int copy = 1; copy <= job->copies; ++copy)
+            text += job->lines.join();
     }
     PrintQueue::start(
         {m_messages.PendingPrintText, m_messages.PrinterReplyAwaited, m_messages.PrinterAckTime},

@@ -8,7 +8,9 @@
 #include "peripherals/print_text.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <optional>
 
 class Clock;
 class CommandConsole;
@@ -63,6 +65,13 @@ private:
     // The print file's lines; nothing when it cannot be read (reported).
     [[nodiscard]] std::optional<QList<QByteArray>> readPrintFile();
     [[nodiscard]] std::optional<int> copies();
+    struct FileJob
+    {
+        QList<QByteArray> lines;
+        int copies = 0;
+    };
+    // The print file's lines and the copies wanted; nothing when either fails (reported).
+    [[nodiscard]] std::optional<FileJob> fileJob();
 
     TerminalServer &m_server;
     ServerView &m_memo;

@@ -2,6 +2,7 @@
 // terminal on loopback, with a socat pty pair standing in for the serial cable.
 
 #include "app/peripheral_test_components.h"
+#include "harness/pty_cable.h"
 #include "main_window_fixture.h"
 #include "peripherals/loopback_check.h"
 #include "peripherals/serial_loopback.h"
@@ -26,19 +27,6 @@
 
 namespace {
 
-quint16 freePort(int low = 20000, int high = 60000)
-{
-    const int span = high - low;
-    const int start = QRandomGenerator::global()->bounded(span);
-    for (int i = 0; i < span; i += 7) {
-        const auto port = static_cast<quint16>(low + (start + i) % span);
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::AnyIPv4, port))
-            return port;
-    }
-    return 0;
-}
-
 QByteArray countedWrite(char letter, const QByteArray &data)
 {
     return QByteArray("\x1b[?24") + letter + "\x1b[5i\x1b[?24w" +
@@ -54,7 +42,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        port = freePort();
+        port = FreeTcpPort();
         ASSERT_NE(port, 0);
         open();
         named<QLineEdit>("VPorta")->setText(QString::number(port));
@@ -303,16 +291,14 @@ class SerialLoopbackRoad : public PeripheralRoad
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("socat").isEmpty())
-            GTEST_SKIP() << "socat is not installed; the pty pair cannot be made";
+        QString why;
+        if (!m_cable.make(&why))
+            GTEST_SKIP() << why.toStdString();
         PeripheralRoad::SetUp();
         if (HasFatalFailure())
             return;
-        const QString pc = m_dir.filePath("pc");
-        const QString cable = m_dir.filePath("terminal");
-        m_socat.start("socat", {"pty,raw,echo=0,link=" + pc, "pty,raw,echo=0,link=" + cable});
-        ASSERT_TRUE(
-            waitUntil([&] { return QFileInfo::exists(pc) && QFileInfo::exists(cable); }, 10000));
+        const QString pc = m_cable.pcEnd();
+        const QString cable = m_cable.terminalEnd();
         qputenv("VARNELO_COM7", QFile::encodeName(pc));
         qputenv("VARNELO_COM8", QFile::encodeName(cable));
         ASSERT_TRUE(m_terminalPort.open("COM8", {9600, false, false}));
@@ -332,10 +318,6 @@ protected:
         m_terminalPort.close();
         qunsetenv("VARNELO_COM7");
         qunsetenv("VARNELO_COM8");
-        if (m_socat.state() != QProcess::NotRunning) {
-            m_socat.kill();
-            m_socat.waitForFinished(5000);
-        }
         PeripheralRoad::TearDown();
     }
 
@@ -374,8 +356,7 @@ protected:
             waitUntil([&] { return !named<QCheckBox>("cbTesteSerial")->isChecked(); }, 10000));
     }
 
-    QTemporaryDir m_dir;
-    QProcess m_socat;
+    PtyCable m_cable;
     QtSerialPortDevice m_terminalPort;
     QByteArray m_fromPc; // what the terminal's serial port received
     qsizetype m_forwarded = 0;

@@ -8,6 +8,7 @@
 #include "harness/fake_icmp_echo.h"
 #include "harness/fake_prompts.h"
 #include "harness/loopback_client.h"
+#include "harness/pty_cable.h"
 #include "peripheral_devices.h"
 #include "platform/clock.h"
 #include "server/terminal_server.h"
@@ -28,25 +29,13 @@
 
 namespace {
 
-quint16 freePort()
-{
-    const int start = QRandomGenerator::global()->bounded(30000);
-    for (int i = 0; i < 30000; i += 7) {
-        const auto port = static_cast<quint16>(20000 + (start + i) % 30000);
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::AnyIPv4, port))
-            return port;
-    }
-    return 0;
-}
-
 class PeripheralsRoad : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(programDir.isValid() && tempDir.isValid());
-        port = freePort();
+        port = FreeTcpPort();
         ASSERT_NE(port, 0);
         folders.program = programDir.path() + QLatin1Char('/');
         folders.temp = tempDir.path() + QLatin1Char('/');
@@ -67,10 +56,6 @@ protected:
         sim.reset();
         window.reset();
         qunsetenv("VARNELO_COM7");
-        if (socat.state() != QProcess::NotRunning) {
-            socat.kill();
-            socat.waitForFinished(5000);
-        }
     }
 
     // The simulated terminal, in protocol mode or not, with its devices.
@@ -95,17 +80,14 @@ protected:
     }
 
     // A pty pair: the PC's COM7 at one end, the terminal's serial port at the other.
+    // The PC's COM7 at one end of the cable; the terminal's end, or nothing
+    // (with the reason in skipWhy) when no cable can be made.
     QString cable()
     {
-        if (QStandardPaths::findExecutable("socat").isEmpty())
+        if (!m_cable.make(&skipWhy))
             return {};
-        const QString pc = cableDir.filePath("pc");
-        const QString terminal = cableDir.filePath("terminal");
-        socat.start("socat", {"pty,raw,echo=0,link=" + pc, "pty,raw,echo=0,link=" + terminal});
-        if (!waitUntil([&] { return QFileInfo::exists(pc) && QFileInfo::exists(terminal); }, 10000))
-            return {};
-        qputenv("VARNELO_COM7", QFile::encodeName(pc));
-        return terminal;
+        qputenv("VARNELO_COM7", QFile::encodeName(m_cable.pcEnd()));
+        return m_cable.terminalEnd();
     }
 
     template <typename T> T *named(const char *name)
@@ -140,8 +122,8 @@ protected:
 
     QTemporaryDir programDir;
     QTemporaryDir tempDir;
-    QTemporaryDir cableDir;
-    QProcess socat;
+    PtyCable m_cable;
+    QString skipWhy;
     quint16 port = 0;
     Folders folders;
     FakePrompts prompts;
@@ -160,7 +142,7 @@ TEST_F(PeripheralsRoad, SerialLoopbackThroughTheCablePasses)
     PeripheralSettings s;
     s.serialDevice = cable();
     if (s.serialDevice.isEmpty())
-        GTEST_SKIP() << "socat is not installed; the pty pair cannot be made";
+        GTEST_SKIP() << skipWhy.toStdString();
     connectTerminal(false, s);
     runLoopback();
     EXPECT_TRUE(memoHas("Serial funcionando")) << memo()->toPlainText().toStdString();
@@ -172,7 +154,7 @@ TEST_F(PeripheralsRoad, ASpoiledByteOnTheCableFailsTheLoopback)
     PeripheralSettings s;
     s.serialDevice = cable();
     if (s.serialDevice.isEmpty())
-        GTEST_SKIP() << "socat is not installed; the pty pair cannot be made";
+        GTEST_SKIP() << skipWhy.toStdString();
     s.spoilByte = 100;
     connectTerminal(false, s);
     runLoopback();
