@@ -147,6 +147,32 @@ TEST_F(PeripheralRoad, AMissingPrintFileIsReportedAndNothingIsSent)
     EXPECT_TRUE(terminal->received().isEmpty());
 }
 
+TEST_F(PeripheralRoad, TheOpenDialogStartsAtTheStoredFileOrInTheProgramFolder)
+{
+    // The first start stored "C:\\", which is no file here.
+    prompts.fileAnswers.enqueue(std::nullopt);
+    named<QPushButton>("btCarrega")->click();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.last().initialText, folders.program);
+
+    const QString path = folders.program + QStringLiteral("etiqueta.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("E1\r\n");
+    }
+    prompts.fileAnswers.enqueue(path);
+    named<QPushButton>("btCarrega")->click();
+    prompts.fileAnswers.enqueue(std::nullopt);
+    named<QPushButton>("btCarrega")->click();
+    EXPECT_EQ(prompts.shown.last().initialText, path);
+
+    // Cancelled: the stored file is still the one printed.
+    named<QPushButton>("btImpPar")->click();
+    ASSERT_TRUE(terminal->waitForData("\x1b[4i"));
+    EXPECT_EQ(terminal->received(), countedWrite('l', "E1\r\n"));
+}
+
 class ProtocolPrint : public PeripheralRoad
 {
 protected:
