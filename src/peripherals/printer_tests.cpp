@@ -23,6 +23,12 @@ const QString PrinterTests::kFileFilter = QStringLiteral("Arquivo[txt]|*.txt|Tod
 
 namespace {
 constexpr int kPauseMsPerCopy = 50;
+// A pause beyond a minute between writes helps no printer; it only keeps a
+// mistyped copies count (and its arithmetic) from stalling the print for days.
+constexpr qint64 kLongestPauseMs = 60 * 1000;
+// The protocol-mode queue goes one character per 10 ms tick: more than this
+// would take days and is a mistyped copies count, not a print.
+constexpr qsizetype kQueueLimit = 16 * 1024 * 1024;
 
 char firstLetter(const QString &letter)
 {
@@ -140,7 +146,8 @@ void PrinterTests::printVt100(PrintText::Port port, char letter)
     const std::optional<FileJob> job = fileJob();
     if (!job)
         return;
-    const int pauseMs = kPauseMsPerCopy * job->copies;
+    const int pauseMs =
+        int(std::min<qint64>(qint64(kPauseMsPerCopy) * job->copies, kLongestPauseMs));
     for (int copy = 1; copy <= job->copies; ++copy) {
         m_tests.setCopyCaption(QStringLiteral("Cópia...") + QString::number(copy));
         const QList<QByteArray> writes = PrintText::copyWrites(job->lines);
@@ -165,8 +172,13 @@ void PrinterTests::printProtocol(PrintText::Port port)
         const std::optional<FileJob> job = fileJob();
         if (!job)
             return;
-        for (int copy = 1; copy <= job->copies; ++copy)
-            text += job->lines.join();
+        const QByteArray copy = job->lines.join();
+        if (job->copies > 0 && copy.size() > kQueueLimit / job->copies) {
+            m_prompts.message(QStringLiteral("Texto grande demais para a fila de impressão."),
+                              QStringLiteral("Erro"), Prompts::Icon::Error);
+            return;
+        }
+        text = copy.repeated(std::max(job->copies, 0));
     }
     PrintQueue::start(
         {m_messages.PendingPrintText, m_messages.PrinterReplyAwaited, m_messages.PrinterAckTime},

@@ -262,6 +262,28 @@ TEST_F(PeripheralRoad, ProtocolPrintOfAFileQueuesEveryCopyOnSerialZero)
     }));
 }
 
+TEST_F(PeripheralRoad, AQueueTooLongToPrintIsRefused)
+{
+    const QString path = folders.program + QStringLiteral("grande.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, 'g'));
+    }
+    prompts.fileAnswers.enqueue(path);
+    named<QPushButton>("btCarrega")->click();
+    named<QLineEdit>("edCopia")->setText(QStringLiteral("2000000000"));
+    named<QCheckBox>("cbProtocolo")->click();
+    waitUntil([] { return false; }, 100);
+    terminal->clearReceived();
+    prompts.shown.clear();
+    named<QPushButton>("btImpPar")->click();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.first().caption, QStringLiteral("Erro"));
+    waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(terminal->received().isEmpty());
+}
+
 TEST_F(PeripheralRoad, TerminalEnterPrintsTheInstructionsOnTheParallelPort)
 {
     named<QCheckBox>("cbImprimeP")->click();
