@@ -2,6 +2,7 @@
 // serial loop-back through a socat pty pair, printers answering in protocol
 // mode, and a scale.
 
+#include "app/message_components.h"
 #include "app/tfm_varnelo.h"
 #include "harness/fake_command_runner.h"
 #include "harness/fake_host_info.h"
@@ -11,6 +12,7 @@
 #include "harness/pty_cable.h"
 #include "peripheral_devices.h"
 #include "platform/clock.h"
+#include "server/message_handler.h"
 #include "server/terminal_server.h"
 #include "sim_terminal.h"
 
@@ -212,6 +214,67 @@ TEST_F(PeripheralsRoad, ScaleAnswersAndTheTerminalsEnterAsksAgain)
     EXPECT_EQ(sim->display().portLog('h').count('\x05'), 1);
     sim->send("\r");
     ASSERT_TRUE(waitUntil([&] { return sim->display().portLog('h').count('\x05') == 2; }));
+}
+
+// The simulator program itself, with its devices given on the command line.
+class SimulatorProgramRoad : public PeripheralsRoad
+{
+protected:
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        PeripheralsRoad::TearDown();
+    }
+
+    void startProgram(const QStringList &devices)
+    {
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(
+            QStringLiteral(VARNELO_BINARY_DIR "/tools/termsim/varnelo-termsim"),
+            QStringList{"--server", QStringLiteral("127.0.0.1:%1").arg(port), "--protocol"} +
+                devices);
+        ASSERT_TRUE(waitUntil(
+            [&] { return window->server().SelectedTerminal() == QLatin1String("127.0.0.5"); },
+            10000));
+        waitUntil([] { return false; }, 200);
+        memo()->clear();
+    }
+
+    QProcess program;
+};
+
+TEST_F(SimulatorProgramRoad, ScaleAndAcknowledgingPrinterFromTheCommandLine)
+{
+    startProgram({"--scale", "--weight", "0,750 kg"});
+    named<QCheckBox>("cbProtocolo")->click();
+    named<QCheckBox>("cbBalanca")->click();
+    named<QPushButton>("BtEnvia")->click();
+    ASSERT_TRUE(waitUntil([&] { return memo()->toPlainText().contains("0,750 kg"); }, 5000))
+        << memo()->toPlainText().toStdString();
+
+    named<QCheckBox>("cbBalanca")->click();
+    memo()->setPlainText(QStringLiteral("AB"));
+    named<QPushButton>("btImpPar")->click();
+    auto *timer = window->findChild<QTimer *>(QStringLiteral("tmPeriferico"));
+    // Every character acknowledged: the queue empties and the timer stops.
+    ASSERT_TRUE(waitUntil([&] { return !timer->isActive(); }, 5000));
+    EXPECT_TRUE(window->messages().handler().state().PendingPrintText.isEmpty());
+    EXPECT_FALSE(memo()->toPlainText().contains("Timeout> "));
+}
+
+TEST_F(SimulatorProgramRoad, SilentPrinterFromTheCommandLine)
+{
+    startProgram({"--printer", "silent"});
+    named<QCheckBox>("cbProtocolo")->click();
+    memo()->setPlainText(QStringLiteral("AB"));
+    named<QPushButton>("btImpPar")->click();
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(window->messages().handler().state().PendingPrintText, QByteArray("AB\r\n"));
+    clock.advance(9001);
+    ASSERT_TRUE(waitUntil([&] { return memo()->toPlainText().startsWith("Timeout> "); }));
 }
 
 } // namespace
