@@ -229,7 +229,7 @@ protected:
         PeripheralsRoad::TearDown();
     }
 
-    void startProgram(const QStringList &devices)
+    void startProgram(const QStringList &devices, bool protocol = true)
     {
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(
@@ -275,6 +275,16 @@ TEST_F(SimulatorProgramRoad, SilentPrinterFromTheCommandLine)
     EXPECT_EQ(window->messages().handler().state().PendingPrintText, QByteArray("AB\r\n"));
     clock.advance(9001);
     ASSERT_TRUE(waitUntil([&] { return memo()->toPlainText().startsWith("Timeout> "); }));
+}
+
+TEST_F(SimulatorProgramRoad, SerialLoopbackThroughTheProgramsBridge)
+{
+    const QString terminalEnd = cable();
+    if (terminalEnd.isEmpty())
+        GTEST_SKIP() << skipWhy.toStdString();
+    startProgram({"--serial-device", terminalEnd});
+    runLoopback();
+    EXPECT_TRUE(memoHas("Serial funcionando")) << memo()->toPlainText().toStdString();
 }
 
 } // namespace

@@ -37,10 +37,36 @@ bool PeripheralDevices::start(QString *error)
     return false;
 }
 
-void PeripheralDevices::onTerminalData()
+namespace {
+
+// Characters the host sent for printing in protocol frames (STX P|S|R data
+// ETX) of one chunk; the host writes each frame whole. ENQ is left out when it
+// is meant for the scale.
+qsizetype framedPrintCharacters(const QByteArray &bytes, bool enqForScale)
+{
+    qsizetype count = 0;
+    for (qsizetype i = bytes.indexOf('\x02'); i >= 0 && i + 1 < bytes.size();
+         i = bytes.indexOf('\x02', i + 1)) {
+        const char letter = bytes.at(i + 1);
+        if (letter != 'P' && letter != 'S' && letter != 'R')
+            continue;
+        const qsizetype end = bytes.indexOf(kEtx, i + 2);
+        if (end < 0)
+            break;
+        for (qsizetype k = i + 2; k < end; ++k) {
+            if (!(enqForScale && letter != 'P' && bytes.at(k) == kEnq))
+                ++count;
+        }
+        i = end;
+    }
+    return count;
+}
+
+} // namespace
+
+void PeripheralDevices::onTerminalData(const QByteArray &bytes)
 {
     const DisplayModel &display = m_terminal.display();
-    qsizetype printedCharacters = 0;
     for (auto it = display.portLogs().cbegin(); it != display.portLogs().cend(); ++it) {
         const char letter = it.key();
         const QByteArray &log = it.value();
@@ -57,10 +83,6 @@ void PeripheralDevices::onTerminalData()
             page += fresh;
             if (page.size() > kPrintedLimit)
                 page.remove(0, page.size() - kPrintedLimit);
-            printedCharacters += fresh.size();
-            // A weight request is for the scale, not the printer.
-            if (m_settings.scale && letter == m_settings.serialLetter)
-                printedCharacters -= fresh.count(kEnq);
         }
         if (letter != m_settings.serialLetter)
             continue;
@@ -70,7 +92,7 @@ void PeripheralDevices::onTerminalData()
             m_terminal.send(m_settings.weight + kEtx);
     }
     if (m_terminal.settings().protocol)
-        replyToPrint(printedCharacters);
+        replyToPrint(framedPrintCharacters(bytes, m_settings.scale));
 }
 
 void PeripheralDevices::replyToPrint(qsizetype characters)

@@ -57,7 +57,7 @@ public:
     static inline const QByteArray kRefusal{"\x02\x1b\x02\x00\x00", 5};
 
 private:
-    void onTerminalData();
+    void onTerminalData(const QByteArray &bytes);
     void onSerialData();
     void replyToPrint(qsizetype characters);
 
