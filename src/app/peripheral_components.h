@@ -42,6 +42,7 @@ public:
     [[nodiscard]] DisplayTests &display() { return *m_display; }
     [[nodiscard]] OutputControl &outputs() { return *m_outputs; }
     [[nodiscard]] CommandConsole &console() { return *m_console; }
+    [[nodiscard]] MainPeripheralView &view() { return m_view; }
 
 private:
     void connectWidgets(const MainMenu &menu, QTimer &tmPeriferico, QCheckBox *cbProtocolo,

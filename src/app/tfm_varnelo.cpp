@@ -7,6 +7,7 @@
 #include "app/main_server_view.h"
 #include "app/main_settings.h"
 #include "app/peripheral_components.h"
+#include "app/peripheral_test_components.h"
 #include "app/serial_panel.h"
 #include "app/status_panels.h"
 #include "app/windows_paths.h"
@@ -67,7 +68,20 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
         *m_server, *m_view, m_messages->handler(), m_session, m_settings, m_platform,
         *m_tmPeriferico, m_menu,
         MainPeripheralView::Widgets{this, m_peripheralPanel, m_messagePanels.reception,
-                                    m_cbProtocolo, m_serverPanel.mmDados, m_menu.Parar1, nullptr}});
+                                    m_cbProtocolo, m_serverPanel.mmDados, m_menu.Parar1,
+                                    m_peripheralTestsPanel.cbBalanca}});
+    MainMessageView::Widgets &boxes = m_messages->view().widgets();
+    boxes.cbTesteSerial = m_peripheralTestsPanel.cbTesteSerial;
+    boxes.cbTesteSerialSemEcho = m_peripheralTestsPanel.cbTesteSerialSemEcho;
+    boxes.cbBalanca = m_peripheralTestsPanel.cbBalanca;
+    boxes.cbImprimeP = m_peripheralTestsPanel.cbImprimeP;
+    m_peripheralTests = std::make_unique<PeripheralTestComponents>(PeripheralTestComponents::Parts{
+        *m_server, *m_view, m_messages->handler(), m_peripherals->view(), m_peripherals->display(),
+        m_peripherals->console(), m_session, m_settings, m_platform, *m_tmPeriferico,
+        *m_tmTesteSerial, m_menu,
+        MainPeripheralTestsView::Widgets{m_peripheralTestsPanel, m_edPortaCom,
+                                         m_serverPanel.mmDados, &m_menu},
+        nullptr});
     m_graphic = std::make_unique<GraphicComponents>(m_graphicPanel, *m_server, *m_platform.prompts,
                                                     m_platform.folders.program);
     m_serverPanel.sgStatus->setModel(&m_server->grid());
@@ -150,6 +164,7 @@ void TfmVarnelo::buildUi()
     m_peripheralPanel = PeripheralPanel::build(left);
     m_biometricPanel = BiometricPanel::build(m_peripheralPanel.PageControl1, left);
     m_graphicPanel = GraphicPanel::build(m_peripheralPanel.PageControl1);
+    m_peripheralTestsPanel = PeripheralTestsPanel::build(left);
 
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -158,6 +173,7 @@ void TfmVarnelo::buildUi()
     leftLayout->addLayout(options);
     leftLayout->addWidget(m_peripheralPanel.widget);
     leftLayout->addWidget(m_biometricPanel.cbBiometrico);
+    leftLayout->addWidget(m_peripheralTestsPanel.widget);
 
     auto *layout = new QHBoxLayout(central);
     layout->addWidget(left);

@@ -8,6 +8,7 @@
 #include "app/main_menu.h"
 #include "app/message_components.h"
 #include "app/peripheral_panel.h"
+#include "app/peripheral_tests_panel.h"
 #include "app/server_panel.h"
 #include "app/tool_windows.h"
 #include "netconfig/arp_mac_table.h"
@@ -27,6 +28,7 @@ class BiometricComponents;
 class GraphicComponents;
 class MainServerView;
 class PeripheralComponents;
+class PeripheralTestComponents;
 class QCheckBox;
 class QLineEdit;
 class StatusGridDelegate;
@@ -86,6 +88,7 @@ public:
     [[nodiscard]] GraphicComponents &graphic() { return *m_graphic; }
     // Null until attachBiometricWindows().
     [[nodiscard]] BiometricComponents *biometric() { return m_biometric.get(); }
+    [[nodiscard]] PeripheralTestComponents &peripheralTests() { return *m_peripheralTests; }
     [[nodiscard]] SessionState &session() { return m_session; }
     [[nodiscard]] ArpMacTable &arp() { return m_arp; }
     [[nodiscard]] IniProfile &settingsFile() { return m_settings; }
@@ -149,6 +152,8 @@ private:
     GraphicPanel m_graphicPanel;
     std::unique_ptr<GraphicComponents> m_graphic;
     std::unique_ptr<BiometricComponents> m_biometric;
+    PeripheralTestsPanel m_peripheralTestsPanel;
+    std::unique_ptr<PeripheralTestComponents> m_peripheralTests;
 
     bool m_activatedOnce = false;
     // A failed automatic start shows a message; the activation that follows

@@ -61,18 +61,26 @@ QString CommandConsole::filePath() const
     return m_programFolder + kFileName;
 }
 
-bool CommandConsole::sendCommand()
+std::optional<QByteArray> CommandConsole::takeCommand()
 {
     const std::optional<QByteArray> decoded = DecimalNotation::decode(m_view.commandText());
     if (!decoded) {
         m_view.setCommandText(kFailure);
-        return false;
+        return std::nullopt;
     }
     if (!m_history.contains(*decoded)) {
         m_history.prepend(*decoded);
         m_view.setCommandHistory(m_history);
     }
     m_view.setCommandText({});
+    return decoded;
+}
+
+bool CommandConsole::sendCommand()
+{
+    const std::optional<QByteArray> decoded = takeCommand();
+    if (!decoded)
+        return false;
     m_server.SendToTerminal(m_server.SelectedTerminal(),
                             Commands::displayText(*decoded, m_view.mode()));
     return true;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class CommandRunner;
 class PeripheralView;
@@ -40,6 +41,9 @@ public:
     // and sends it to the selected terminal; a decoding failure shows "ERRO!"
     // in the box and sends nothing. False when nothing was sent for that reason.
     bool sendCommand();
+    // Decodes the box, adds the command to the history when new and empties
+    // the box; a decoding failure shows "ERRO!" in the box and gives nothing.
+    [[nodiscard]] std::optional<QByteArray> takeCommand();
 
     // A key typed in the box: true when the console handled it (Enter and the
     // control keys Ctrl+E, Ctrl+G, LF, Esc and DEL, which are appended as bytes).

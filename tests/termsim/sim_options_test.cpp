@@ -95,6 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "--record-dir needs a folder"},
         OptionsCase{"passwordTooShort", kServer + QStringList{"--config-password", "12345"},
                     "--config-password must be six characters"},
+        OptionsCase{"peripherals",
+                    kServer + QStringList{"--serial-device", "/dev/pts/9", "--serial-port", "r",
+                                          "--printer", "silent", "--scale", "--weight", "2,5kg"},
+                    nullptr,
+                    {"127.0.0.5"}},
+        OptionsCase{"serialPortLetter", kServer + QStringList{"--serial-port", "l"},
+                    "--serial-port must be h or r"},
+        OptionsCase{"printerReply", kServer + QStringList{"--printer", "maybe"},
+                    "--printer must be ack, refuse or silent"},
+        OptionsCase{"serialDeviceEmpty", kServer + QStringList{"--serial-device="},
+                    "--serial-device needs a device"},
         OptionsCase{"unknownOption", kServer + QStringList{"--bogus"}, "bogus"},
         OptionsCase{"strayArgument", kServer + QStringList{"stray"}, "unexpected argument: stray"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -105,13 +116,32 @@ TEST(SimOptionsHelpTest, HelpDocumentsEveryOptionAndTheScriptLanguage)
     EXPECT_TRUE(o.showHelp);
     const QString help = SimOptions::helpText();
     for (const char *word :
-         {"--server", "--count", "--source", "--size", "--protocol", "--script", "--log-dir",
-          "--config-port", "--reconnect-delay", "--allow-network", "127.0.0.0/8", "expect TEXT",
-          "silent on|off", "reconnect", "Exit status"})
+         {"--server", "--count", "--serial-device", "--printer", "--scale", "--weight", "--source",
+          "--size", "--protocol", "--script", "--log-dir", "--config-port", "--reconnect-delay",
+          "--allow-network", "127.0.0.0/8", "expect TEXT", "silent on|off", "reconnect",
+          "Exit status"})
         EXPECT_TRUE(help.contains(QLatin1String(word))) << word;
 }
 
 } // namespace
+
+TEST(SimOptionsConfigTest, PeripheralDevicesReachTheOptions)
+{
+    const SimOptions o =
+        SimOptions::parse(QStringList{"varnelo-termsim"} + kServer +
+                          QStringList{"--serial-device", "/tmp/cable", "--serial-port", "r",
+                                      "--printer", "refuse", "--scale", "--weight", "0,500 kg"});
+    ASSERT_TRUE(o.error.isEmpty()) << o.error.toStdString();
+    EXPECT_EQ(o.peripherals.serialDevice, QStringLiteral("/tmp/cable"));
+    EXPECT_EQ(o.peripherals.serialLetter, 'r');
+    EXPECT_EQ(o.peripherals.printerReply, PeripheralSettings::PrinterReply::Refuse);
+    EXPECT_TRUE(o.peripherals.scale);
+    EXPECT_EQ(o.peripherals.weight, QByteArray("0,500 kg"));
+    const SimOptions plain = SimOptions::parse(QStringList{"varnelo-termsim"} + kServer);
+    EXPECT_EQ(plain.peripherals.printerReply, PeripheralSettings::PrinterReply::Acknowledge);
+    EXPECT_FALSE(plain.peripherals.scale);
+    EXPECT_TRUE(plain.peripherals.serialDevice.isEmpty());
+}
 
 TEST(SimOptionsConfigTest, RecordFolderAndPasswordReachTheOptions)
 {

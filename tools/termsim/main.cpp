@@ -3,6 +3,7 @@
 #include "line_reader.h"
 #include "net_config_listener.h"
 #include "peripheral_ports.h"
+#include "peripheral_devices.h"
 #include "script_runner.h"
 #include "sim_options.h"
 #include "sim_terminal.h"
@@ -118,6 +119,15 @@ int main(int argc, char **argv)
                 say(t->name() + QStringLiteral(": ") + error);
                 return kExitCannotStart;
             }
+        }
+        PeripheralSettings devicesSettings = options.peripherals;
+        if (i > 0)
+            devicesSettings.serialDevice.clear();
+        auto *devices = new PeripheralDevices(*t, devicesSettings, t);
+        QString devicesError;
+        if (!devices->start(&devicesError)) {
+            say(t->name() + QStringLiteral(": ") + devicesError);
+            return kExitCannotStart;
         }
         terminals.append(t);
     }

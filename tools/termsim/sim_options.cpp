@@ -95,6 +95,24 @@ QList<QCommandLineOption> options()
          QStringLiteral("How long a terminal is away while it applies a network configuration "
                         "(default 3000)."),
          QStringLiteral("MS")},
+        {QStringLiteral("serial-device"),
+         QStringLiteral("Bridge the first terminal's serial port to DEV (a serial device or one "
+                        "end of a pty pair): what the host writes to the port goes out of DEV, "
+                        "what DEV receives goes back to the host while the port is open."),
+         QStringLiteral("DEV")},
+        {QStringLiteral("serial-port"),
+         QStringLiteral("The serial port the bridge and the scale sit on: h (serial 1, default) "
+                        "or r (serial 0)."),
+         QStringLiteral("h|r")},
+        {QStringLiteral("printer"),
+         QStringLiteral("How the printers answer each character printed in protocol mode: ack "
+                        "(STX ESC 1 0 0, default), refuse (STX ESC 2 0 0) or silent."),
+         QStringLiteral("ack|refuse|silent")},
+        {QStringLiteral("scale"),
+         QStringLiteral("A scale on the serial port: ENQ is answered with the weight and ETX.")},
+        {QStringLiteral("weight"),
+         QStringLiteral("The scale's weight text (default \"  1,250 kg\")."),
+         QStringLiteral("TEXT")},
         {QStringLiteral("allow-network"),
          QStringLiteral("Accept server and source addresses outside 127.0.0.0/8 (for network "
                         "namespaces made for the purpose).")},
@@ -235,6 +253,34 @@ SimOptions SimOptions::parse(const QStringList &arguments)
         o.configPassword = Cp1252::fromUnicode(parser.value(QStringLiteral("config-password")));
         if (o.configPassword.size() != 6)
             return fail(QStringLiteral("--config-password must be six characters"));
+    }
+    o.peripherals.serialDevice = parser.value(QStringLiteral("serial-device"));
+    if (parser.isSet(QStringLiteral("serial-device")) && o.peripherals.serialDevice.isEmpty())
+        return fail(QStringLiteral("--serial-device needs a device"));
+    if (parser.isSet(QStringLiteral("serial-port"))) {
+        const QString letter = parser.value(QStringLiteral("serial-port"));
+        if (letter != QLatin1String("h") && letter != QLatin1String("r"))
+            return fail(QStringLiteral("--serial-port must be h or r"));
+        o.peripherals.serialLetter = letter.at(0).toLatin1();
+    }
+    if (parser.isSet(QStringLiteral("printer"))) {
+        const QString reply = parser.value(QStringLiteral("printer"));
+        using Reply = PeripheralSettings::PrinterReply;
+        if (reply == QLatin1String("ack"))
+            o.peripherals.printerReply = Reply::Acknowledge;
+        else if (reply == QLatin1String("refuse"))
+            o.peripherals.printerReply = Reply::Refuse;
+        else if (reply == QLatin1String("silent"))
+            o.peripherals.printerReply = Reply::Silent;
+        else
+            return fail(QStringLiteral("--printer must be ack, refuse or silent"));
+    }
+    o.peripherals.scale = parser.isSet(QStringLiteral("scale"));
+    if (parser.isSet(QStringLiteral("weight"))) {
+        o.peripherals.weight = Cp1252::fromUnicode(parser.value(QStringLiteral("weight")));
+        // ETX ends the answer, so the text cannot carry one.
+        if (o.peripherals.weight.contains('\x03'))
+            return fail(QStringLiteral("--weight cannot contain ETX"));
     }
     if (parser.isSet(QStringLiteral("script")) && o.script.isEmpty())
         return fail(QStringLiteral("--script needs a file name or -"));

@@ -6,6 +6,7 @@
 // a real network.
 
 #include "config_record_store.h"
+#include "peripheral_devices.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -27,10 +28,12 @@ struct SimOptions
     QByteArray configPassword = ConfigRecordStore::kDefaultPassword;
     int reconnectDelayMs = 3000;
     bool allowNetwork = false;
-    QStringList macs;     // one per terminal; port 4444 is served when given
+    QStringList macs;      // one per terminal; port 4444 is served when given
     bool netApply = false; // a network configuration changes the interface (lab)
     int rebootMs = 3000;   // the restart that applies a network configuration
     QString pictureDir;    // graphic display pictures written here; empty: none
+    // Devices on every terminal's ports; the serial bridge on the first one only.
+    PeripheralSettings peripherals;
 
     bool showHelp = false;
     QString error; // set when the arguments cannot be used
