@@ -1,13 +1,12 @@
 #include "netconfig/screen_emulator.h"
 
+#include "platform/control_bytes.h"
+
 #include <optional>
 
 namespace {
 
-constexpr char kBs = 0x08;
-constexpr char kLf = 0x0A;
-constexpr char kCr = 0x0D;
-constexpr char kEsc = 0x1B;
+using namespace ControlBytes;
 
 // A control parameter longer than this is ignored (the cursor stays put).
 constexpr qsizetype kMaxParameterLength = 2;

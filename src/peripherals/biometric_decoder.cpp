@@ -1,17 +1,14 @@
 #include "peripherals/biometric_decoder.h"
 
+#include "platform/control_bytes.h"
+
 #include <QList>
 
 namespace BiometricDecoder {
 
 namespace {
 
-constexpr char kBs = 0x08;
-constexpr char kLf = 0x0A;
-constexpr char kCr = 0x0D;
-constexpr char kEtx = 0x03;
-constexpr char kEsc = 0x1B;
-constexpr char kDel = 0x7F;
+using namespace ControlBytes;
 constexpr int kLetters = 2; // after "BIO:"
 constexpr int kInputs = 4;  // after "EDS:"
 

@@ -1,5 +1,6 @@
 #include "peripherals/commands.h"
 
+#include "platform/control_bytes.h"
 #include "platform/cp1252.h"
 #include "platform/delphi_format.h"
 #include "server/key_echo.h"
@@ -8,9 +9,7 @@ namespace Commands {
 
 namespace {
 
-constexpr char kStx = '\x02';
-constexpr char kEtx = '\x03';
-constexpr char kEnq = '\x05';
+using namespace ControlBytes;
 const QByteArray kEsc("\x1b");
 
 QByteArray padded(qint64 value, int digits)

@@ -1,19 +1,15 @@
 #pragma once
-// Byte values of the terminal protocols, and the bounded append every buffer
-// fed by a terminal uses so that a terminal that floods one cannot exhaust
-// memory.
+// The terminal protocols' byte names for the server code, and the bounded
+// append every buffer fed by a terminal uses so that a terminal that floods
+// one cannot exhaust memory.
+
+#include "platform/control_bytes.h"
 
 #include <QByteArray>
 
 namespace TerminalBytes {
 
-inline constexpr char kStx = '\x02';
-inline constexpr char kEtx = '\x03';
-inline constexpr char kBs = '\x08';
-inline constexpr char kLf = '\x0a';
-inline constexpr char kCr = '\x0d';
-inline constexpr char kEsc = '\x1b';
-inline constexpr char kDel = '\x7f';
+using namespace ControlBytes;
 
 // No buffer a terminal fills ever needs more; fingerprint images are far smaller.
 inline constexpr qsizetype kBufferLimit = 1024 * 1024;

@@ -1,10 +1,11 @@
 #include "netconfig/screen_emulator.h"
+#include "platform/control_bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr char kEsc = 0x1B;
+using namespace ControlBytes;
 
 QByteArray esc(const char *rest)
 {

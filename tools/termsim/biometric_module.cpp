@@ -1,13 +1,14 @@
 #include "biometric_module.h"
 
 #include "peripherals/decimal_notation.h"
+#include "platform/control_bytes.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr char kEtx = 0x03;
+using namespace ControlBytes;
 constexpr int kRowLead = 4;
 constexpr int kRecordHeader = 28;
 constexpr int kMaxMinutiae = 255;

@@ -1,15 +1,12 @@
 #include "display_model.h"
 
+#include "platform/control_bytes.h"
+
 #include <algorithm>
 
 namespace {
 
-constexpr char kStx = 0x02;
-constexpr char kEtx = 0x03;
-constexpr char kBs = 0x08;
-constexpr char kLf = 0x0A;
-constexpr char kCr = 0x0D;
-constexpr char kEsc = 0x1B;
+using namespace ControlBytes;
 
 // Sequences longer than this are garbage, not commands; dropping them keeps a
 // stream of junk from growing the buffer.

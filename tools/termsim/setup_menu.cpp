@@ -1,15 +1,14 @@
 #include "setup_menu.h"
 
+#include "platform/control_bytes.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
 
 namespace {
 
-constexpr char kBs = 0x08;
-constexpr char kCr = 0x0D;
-constexpr char kEsc = 0x1B;
-constexpr char kDel = 0x7F;
+using namespace ControlBytes;
 constexpr int kPromptRow = 7;
 constexpr int kMacLength = 12;
 
