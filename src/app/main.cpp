@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/demo_mode.h"
+#include "app/termination_signals.h"
 #include "app/tfm_varnelo.h"
 #include "app/udp_tool.h"
 #include "demo_terminals.h"
@@ -80,6 +81,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "varnelo: %s\n", qPrintable(error));
             return 1;
         }
+        // Without a display, Ctrl+C is how a demo ends: its folder still goes.
+        new TerminationSignals([] { QApplication::quit(); }, &window);
         std::printf("varnelo: demo on port %u, settings in %s\n", unsigned(demo.port()),
                     qPrintable(QDir::toNativeSeparators(demo.programFolder())));
         std::fflush(stdout);

@@ -1,4 +1,5 @@
 #include "app/demo_mode.h"
+#include "app/termination_signals.h"
 #include "demo_terminals.h"
 #include "main_window_fixture.h"
 #include "platform/ini_profile.h"
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -153,4 +155,23 @@ TEST_F(DemoModeWindowTest, TerminalsFillTheGridAndTheirKeysReachTheMemo)
     for (SimTerminal *t : demo.terminals()->terminals())
         EXPECT_TRUE(t->received().contains(t->settings().source.toString().toLatin1()))
             << t->name().toStdString();
+}
+
+// Ctrl+C or kill reach the event loop instead of ending the process, and
+// the default comes back once the watcher goes.
+TEST(TerminationSignalsTest, SignalsRunTheHandlerOnTheEventLoop)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        int calls = 0;
+        {
+            TerminationSignals watcher([&calls] { ++calls; });
+            ASSERT_TRUE(watcher.isActive());
+            ASSERT_EQ(::raise(signal), 0);
+            EXPECT_EQ(calls, 0) << "ran inside the signal handler";
+            EXPECT_TRUE(waitUntil([&] { return calls == 1; }));
+        }
+        struct sigaction current = {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &current), 0);
+        EXPECT_EQ(current.sa_handler, SIG_DFL);
+    }
 }
