@@ -2,8 +2,11 @@
 // the main window and run the event loop until it closes.
 
 #include "app/command_line.h"
+#include "app/demo_mode.h"
+#include "app/termination_signals.h"
 #include "app/tfm_varnelo.h"
 #include "app/udp_tool.h"
+#include "demo_terminals.h"
 #include "netconfig/udp_window_state.h"
 #include "peripherals/tfm_biometrico.h"
 #include "peripherals/tfm_finger.h"
@@ -14,6 +17,7 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -42,6 +46,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "varnelo: %s\n", qPrintable(folders.error));
         return 1;
     }
+    // The demo keeps to a folder of its own, set up before the window reads it.
+    DemoMode demo;
+    if (cmd.demo) {
+        QString error;
+        if (!demo.prepare(cmd.dir, folders.temp, &error)) {
+            std::fprintf(stderr, "varnelo: %s\n", qPrintable(error));
+            return 1;
+        }
+        folders.program = demo.programFolder();
+    }
 
     QtPrompts prompts;
     SystemIcmpEcho icmp;
@@ -61,5 +75,17 @@ int main(int argc, char **argv)
     QObject::connect(&window, &TfmVarnelo::applicationEndRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.show();
+    if (cmd.demo) {
+        QString error;
+        if (!demo.start(window, DemoTerminals::kDefaultCount, &error)) {
+            std::fprintf(stderr, "varnelo: %s\n", qPrintable(error));
+            return 1;
+        }
+        // Without a display, Ctrl+C is how a demo ends: its folder still goes.
+        new TerminationSignals([] { QApplication::quit(); }, &window);
+        std::printf("varnelo: demo on port %u, settings in %s\n", unsigned(demo.port()),
+                    qPrintable(QDir::toNativeSeparators(demo.programFolder())));
+        std::fflush(stdout);
+    }
     return QApplication::exec();
 }

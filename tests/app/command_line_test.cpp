@@ -10,6 +10,7 @@ struct CommandLineCase
     bool version;
     bool help;
     bool error;
+    bool demo;
 };
 
 // Named in test output instead of a byte dump.
@@ -32,17 +33,23 @@ TEST_P(CommandLineTest, Parses)
     EXPECT_EQ(cmd.showVersion, c.version);
     EXPECT_EQ(cmd.showHelp, c.help);
     EXPECT_EQ(!cmd.error.isEmpty(), c.error);
+    EXPECT_EQ(cmd.demo, c.demo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineTest,
-    ::testing::Values(CommandLineCase{"none", {}, {}, false, false, false},
-                      CommandLineCase{"dirSeparate", {"--dir", "/tmp/x"}, "/tmp/x", false, false, false},
-                      CommandLineCase{"dirJoined", {"--dir=/tmp/y"}, "/tmp/y", false, false, false},
-                      CommandLineCase{"version", {"--version"}, {}, true, false, false},
-                      CommandLineCase{"help", {"--help"}, {}, false, true, false},
-                      CommandLineCase{"dirMissing", {"--dir"}, {}, false, false, true},
-                      CommandLineCase{"dirEmpty", {"--dir="}, {}, false, false, true},
-                      CommandLineCase{"unknownOption", {"--bogus"}, {}, false, false, true},
-                      CommandLineCase{"strayArgument", {"stray"}, {}, false, false, true}),
+    ::testing::Values(
+        CommandLineCase{"none", {}, {}, false, false, false, false},
+        CommandLineCase{"dirSeparate", {"--dir", "/tmp/x"}, "/tmp/x", false, false, false, false},
+        CommandLineCase{"dirJoined", {"--dir=/tmp/y"}, "/tmp/y", false, false, false, false},
+        CommandLineCase{"version", {"--version"}, {}, true, false, false, false},
+        CommandLineCase{"help", {"--help"}, {}, false, true, false, false},
+        CommandLineCase{"dirMissing", {"--dir"}, {}, false, false, true, false},
+        CommandLineCase{"dirEmpty", {"--dir="}, {}, false, false, true, false},
+        CommandLineCase{"unknownOption", {"--bogus"}, {}, false, false, true, false},
+        CommandLineCase{"strayArgument", {"stray"}, {}, false, false, true, false},
+        CommandLineCase{"demo", {"--demo"}, {}, false, false, false, true},
+        CommandLineCase{
+            "demoWithDir", {"--demo", "--dir", "/tmp/d"}, "/tmp/d", false, false, false, true},
+        CommandLineCase{"demoWithStray", {"--demo", "3"}, {}, false, false, true, true}),
     [](const auto &info) { return std::string(info.param.name); });

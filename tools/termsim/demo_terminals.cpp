@@ -1,0 +1,95 @@
+#include "demo_terminals.h"
+
+#include "peripheral_devices.h"
+#include "peripheral_ports.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+
+const QByteArray DemoTerminals::kKeys = "1234567890\r";
+
+namespace {
+
+// Terminals start here so they never share the server's own 127.0.0.1.
+constexpr int kFirstHost = 11;
+// A dropped demo terminal comes back quickly: the point is to see it.
+constexpr int kDemoReconnectMs = 1000;
+
+} // namespace
+
+DemoTerminals::DemoTerminals(quint16 port, int count, QObject *parent) : QObject(parent)
+{
+    count = std::clamp(count, 1, kMaxCount);
+    for (int i = 0; i < count; ++i) {
+        SimTerminalSettings s;
+        s.number = i + 1;
+        s.source = QHostAddress(QStringLiteral("127.0.0.%1").arg(kFirstHost + i));
+        s.server = QHostAddress::LocalHost;
+        s.port = port;
+        s.reconnectDelayMs = kDemoReconnectMs;
+        auto *t = new SimTerminal(s, this);
+        // The fingerprint module, graphic display, printers and scale answer
+        // the main window's peripheral tests as a fitted terminal would.
+        new PeripheralPorts(*t, QString(), t);
+        PeripheralSettings devices;
+        devices.scale = true;
+        new PeripheralDevices(*t, devices, t);
+        m_terminals.append(t);
+    }
+    m_typing.setSingleShot(true);
+    connect(&m_typing, &QTimer::timeout, this, &DemoTerminals::typeNextKey);
+}
+
+DemoTerminals::~DemoTerminals()
+{
+    stop();
+}
+
+bool DemoTerminals::start(QString *error)
+{
+    for (SimTerminal *t : std::as_const(m_terminals)) {
+        const auto devices = t->findChildren<PeripheralDevices *>();
+        for (PeripheralDevices *d : devices) {
+            if (!d->start(error))
+                return false;
+        }
+        if (!t->start(error))
+            return false;
+    }
+    scheduleKey();
+    return true;
+}
+
+void DemoTerminals::stop()
+{
+    m_typing.stop();
+    for (SimTerminal *t : std::as_const(m_terminals))
+        t->disconnectAndStayDown();
+}
+
+void DemoTerminals::setTypingPause(int minMs, int maxMs)
+{
+    m_minPauseMs = std::max(1, minMs);
+    m_maxPauseMs = std::max(m_minPauseMs, maxMs);
+    if (m_typing.isActive())
+        scheduleKey();
+}
+
+void DemoTerminals::scheduleKey()
+{
+    const int pause =
+        m_minPauseMs == m_maxPauseMs
+            ? m_minPauseMs
+            : int(QRandomGenerator::global()->bounded(m_minPauseMs, m_maxPauseMs + 1));
+    m_typing.start(pause);
+}
+
+void DemoTerminals::typeNextKey()
+{
+    // Each connected terminal in turn types the next key of the row; one that
+    // is down just lets its turn pass.
+    const int turn = m_nextKey++;
+    SimTerminal *t = m_terminals.at(turn % m_terminals.size());
+    t->send(kKeys.mid((turn / m_terminals.size()) % kKeys.size(), 1));
+    scheduleKey();
+}
