@@ -107,7 +107,7 @@ TEST_F(DemoModeWindowTest, TerminalsFillTheGridAndTheirKeysReachTheMemo)
     runner.arpListing = QByteArray("Nenhuma entrada ARP encontrada.\r\n");
     DemoMode demo;
     QString error;
-    ASSERT_TRUE(demo.prepare({}, tempDir.path(), &error)) << error.toStdString();
+    ASSERT_TRUE(demo.prepare({}, dirs.folders().temp, &error)) << error.toStdString();
     folders.program = demo.programFolder();
     TfmVarnelo &w = open();
     w.show();

@@ -8,6 +8,7 @@
 #include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
 #include "harness/loopback_client.h"
+#include "harness/test_folders.h"
 #include "harness/widget_lookup.h"
 #include "platform/clock.h"
 
@@ -21,18 +22,14 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(tempDir.isValid());
-        folders.program = programDir.path() + QLatin1Char('/');
-        folders.temp = tempDir.path() + QLatin1Char('/');
+        ASSERT_TRUE(dirs.valid());
+        folders = dirs.folders();
     }
 
     // Settings written before the window starts, as "key=value" lines of [Config].
     void writeSettings(const QByteArray &configLines)
     {
-        QFile file(folders.settingsFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Config]\r\n" + configLines);
+        ASSERT_TRUE(dirs.writeConfig(configLines));
     }
 
     QByteArray settingsText() const
@@ -53,8 +50,7 @@ protected:
         return findNamed<T>(window.get(), QString::fromLatin1(name));
     }
 
-    QTemporaryDir programDir;
-    QTemporaryDir tempDir;
+    TestFolders dirs;
     Folders folders;
     FakePrompts prompts;
     FakeCommandRunner runner;

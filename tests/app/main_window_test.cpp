@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, UnreadableBaudRateStillReadsTheRest)
 TEST_F(MainWindowTest, UnwritableSettingsFileIsReportedAndStartUpGoesOn)
 {
     // A program folder that is really a file: nothing can be written in it.
-    QFile blocker(programDir.filePath(QStringLiteral("blocker")));
+    QFile blocker(folders.program + QStringLiteral("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     folders.program = blocker.fileName() + QLatin1Char('/');

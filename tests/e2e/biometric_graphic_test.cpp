@@ -11,6 +11,7 @@
 #include "harness/fake_prompts.h"
 #include "harness/free_port.h"
 #include "harness/loopback_client.h"
+#include "harness/test_folders.h"
 #include "harness/widget_lookup.h"
 #include "peripheral_ports.h"
 #include "peripherals/biometric_monitor.h"
@@ -46,18 +47,13 @@ class BiometricGraphicRoad : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(tempDir.isValid());
+        ASSERT_TRUE(dirs.valid());
         ASSERT_TRUE(pictureDir.isValid());
         port = FreeTcpPort();
         ASSERT_NE(port, 0);
-        folders.program = programDir.path() + QLatin1Char('/');
-        folders.temp = tempDir.path() + QLatin1Char('/');
-        QFile settings(folders.settingsFile());
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[Config]\r\nConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) +
-                       "\r\n");
-        settings.close();
+        folders = dirs.folders();
+        ASSERT_TRUE(
+            dirs.writeConfig("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n"));
 
         platform = Platform{&prompts, nullptr, &runner, &host, &clock, folders};
         window = std::make_unique<TfmVarnelo>(platform);
@@ -102,8 +98,7 @@ protected:
 
     BiometricMonitor &monitor() { return window->biometric()->monitor(); }
 
-    QTemporaryDir programDir;
-    QTemporaryDir tempDir;
+    TestFolders dirs;
     QTemporaryDir pictureDir;
     Folders folders;
     FakePrompts prompts;

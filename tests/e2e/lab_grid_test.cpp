@@ -6,6 +6,7 @@
 #include "harness/fake_prompts.h"
 #include "harness/lab_network.h"
 #include "harness/loopback_client.h"
+#include "harness/test_folders.h"
 #include "netconfig/classify_mac.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
@@ -43,12 +44,9 @@ TEST(LabGrid, TerminalsInAndAtTheStartOfTheMakersRangeAreWhiteAndYellow)
     ScopedNetworkNamespace pc(lab.namespaceOf(QStringLiteral("pc")));
     ASSERT_TRUE(pc.entered()) << pc.error().toStdString();
 
-    QTemporaryDir programDir;
-    QTemporaryDir tempDir;
-    ASSERT_TRUE(programDir.isValid() && tempDir.isValid());
-    Folders folders;
-    folders.program = programDir.path() + QLatin1Char('/');
-    folders.temp = tempDir.path() + QLatin1Char('/');
+    TestFolders dirs;
+    ASSERT_TRUE(dirs.valid());
+    Folders folders = dirs.folders();
     FakePrompts prompts;
     SystemCommandRunner runner;
     SystemHostInfo host;

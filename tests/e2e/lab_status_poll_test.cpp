@@ -6,6 +6,7 @@
 #include "harness/fake_prompts.h"
 #include "harness/lab_network.h"
 #include "harness/loopback_client.h"
+#include "harness/test_folders.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/icmp_echo.h"
@@ -40,17 +41,10 @@ TEST(LabStatusPoll, TerminalWhoseLinkGoesDownIsDroppedWhileTheWindowKeepsAnsweri
     if (!icmp.unavailableReason().isEmpty())
         GTEST_SKIP() << "ICMP echo unavailable: " << icmp.unavailableReason().toStdString();
 
-    QTemporaryDir programDir;
-    QTemporaryDir tempDir;
-    ASSERT_TRUE(programDir.isValid() && tempDir.isValid());
-    Folders folders;
-    folders.program = programDir.path() + QLatin1Char('/');
-    folders.temp = tempDir.path() + QLatin1Char('/');
-    {
-        QFile settings(folders.settingsFile());
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[Config]\r\nPortaTCP=1001\r\nStatus=100\r\n");
-    }
+    TestFolders dirs;
+    ASSERT_TRUE(dirs.valid());
+    Folders folders = dirs.folders();
+    ASSERT_TRUE(dirs.writeConfig("PortaTCP=1001\r\nStatus=100\r\n"));
     FakePrompts prompts;
     SystemCommandRunner runner;
     SystemHostInfo host;

@@ -9,6 +9,7 @@
 #include "harness/fake_icmp_echo.h"
 #include "harness/fake_prompts.h"
 #include "harness/loopback_client.h"
+#include "harness/test_folders.h"
 #include "platform/clock.h"
 #include "server/connection_list.h"
 #include "server/terminal_server.h"
@@ -48,19 +49,15 @@ class MessagesRoad : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid() && tempDir.isValid());
+        ASSERT_TRUE(dirs.valid());
         port = freePort();
         ASSERT_NE(port, 0);
-        folders.program = programDir.path() + QLatin1Char('/');
-        folders.temp = tempDir.path() + QLatin1Char('/');
+        folders = dirs.folders();
         runner.arpListing = "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
                             "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n"
                             "  127.0.0.7             02-a0-c1-d2-e1-25     din\xe2mico\r\n";
-        QFile settings(folders.settingsFile());
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[Config]\r\nPortaTCP=" + QByteArray::number(port) +
-                       "\r\nStatus=" + statusInterval + "\r\n");
-        settings.close();
+        ASSERT_TRUE(dirs.writeConfig("PortaTCP=" + QByteArray::number(port) +
+                                     "\r\nStatus=" + statusInterval + "\r\n"));
         platform = Platform{&prompts, &icmp, &runner, &host, &clock, folders};
         window = std::make_unique<TfmVarnelo>(platform);
         window->show();
@@ -91,8 +88,7 @@ protected:
     QString memo() { return named<QPlainTextEdit>("mmDados")->toPlainText(); }
 
     QByteArray statusInterval = "3600000";
-    QTemporaryDir programDir;
-    QTemporaryDir tempDir;
+    TestFolders dirs;
     quint16 port = 0;
     Folders folders;
     FakePrompts prompts;

@@ -10,6 +10,7 @@
 #include "harness/fake_prompts.h"
 #include "harness/loopback_client.h"
 #include "harness/pty_cable.h"
+#include "harness/test_folders.h"
 #include "peripheral_devices.h"
 #include "platform/clock.h"
 #include "server/message_handler.h"
@@ -36,16 +37,12 @@ class PeripheralsRoad : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid() && tempDir.isValid());
+        ASSERT_TRUE(dirs.valid());
         port = FreeTcpPort();
         ASSERT_NE(port, 0);
-        folders.program = programDir.path() + QLatin1Char('/');
-        folders.temp = tempDir.path() + QLatin1Char('/');
-        QFile settings(folders.settingsFile());
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[Config]\r\nPortaTCP=" + QByteArray::number(port) +
-                       "\r\nStatus=3600000\r\nPortaCOM=7\r\n");
-        settings.close();
+        folders = dirs.folders();
+        ASSERT_TRUE(dirs.writeConfig("PortaTCP=" + QByteArray::number(port) +
+                                     "\r\nStatus=3600000\r\nPortaCOM=7\r\n"));
         platform = Platform{&prompts, &icmp, &runner, &host, &clock, folders};
         window = std::make_unique<TfmVarnelo>(platform);
         window->server().BtIniciarClick();
@@ -122,8 +119,7 @@ protected:
             waitUntil([&] { return !named<QCheckBox>("cbTesteSerial")->isChecked(); }, 10000));
     }
 
-    QTemporaryDir programDir;
-    QTemporaryDir tempDir;
+    TestFolders dirs;
     PtyCable m_cable;
     QString skipWhy;
     quint16 port = 0;

@@ -8,6 +8,7 @@
 #include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
 #include "harness/loopback_client.h"
+#include "harness/test_folders.h"
 #include "platform/clock.h"
 #include "server/connection_list.h"
 #include "server/terminal_server.h"
@@ -46,20 +47,15 @@ class TerminalRoad : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(tempDir.isValid());
+        ASSERT_TRUE(dirs.valid());
         port = freePort();
         ASSERT_NE(port, 0);
-        folders.program = programDir.path() + QLatin1Char('/');
-        folders.temp = tempDir.path() + QLatin1Char('/');
+        folders = dirs.folders();
         runner.arpListing = kArpListing;
 
         // As a technician sets it up: connect automatically on the chosen port.
-        QFile settings(folders.settingsFile());
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[Config]\r\nConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) +
-                       "\r\n");
-        settings.close();
+        ASSERT_TRUE(
+            dirs.writeConfig("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n"));
 
         platform = Platform{&prompts, nullptr, &runner, &host, &clock, folders};
         window = std::make_unique<TfmVarnelo>(platform);
@@ -93,8 +89,7 @@ protected:
         return waitUntil([&] { return server().connections().size() == n; }, 5000);
     }
 
-    QTemporaryDir programDir;
-    QTemporaryDir tempDir;
+    TestFolders dirs;
     Folders folders;
     FakePrompts prompts;
     FakeCommandRunner runner;

@@ -10,6 +10,7 @@
 #include "harness/fake_prompts.h"
 #include "harness/free_port.h"
 #include "harness/loopback_client.h"
+#include "harness/test_folders.h"
 #include "harness/widget_lookup.h"
 #include "peripherals/command_console.h"
 #include "peripherals/display_tests.h"
@@ -30,9 +31,8 @@ class PeripheralWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid() && tempDir.isValid());
-        folders.program = programDir.path() + QLatin1Char('/');
-        folders.temp = tempDir.path() + QLatin1Char('/');
+        ASSERT_TRUE(dirs.valid());
+        folders = dirs.folders();
     }
 
     void TearDown() override
@@ -93,8 +93,7 @@ protected:
 
     static quint16 freePort() { return FreeTcpPort(); }
 
-    QTemporaryDir programDir;
-    QTemporaryDir tempDir;
+    TestFolders dirs;
     Folders folders;
     FakePrompts prompts;
     FakeCommandRunner runner;
