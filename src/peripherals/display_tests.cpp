@@ -2,11 +2,11 @@
 
 #include "peripherals/command_console.h"
 #include "peripherals/commands.h"
+#include "peripherals/memo_lines.h"
 #include "peripherals/output_control.h"
 #include "peripherals/peripheral_view.h"
 #include "peripherals/port_letter.h"
 #include "platform/clock.h"
-#include "platform/cp1252.h"
 #include "platform/ini_profile.h"
 #include "platform/prompts.h"
 #include "server/server_view.h"
@@ -41,16 +41,7 @@ void DisplayTests::BtEnviaClick()
     if (m_memo.memoEmpty())
         m_memo.addMemoLine(kDefaultText);
     m_server.SendToTerminal(m_server.SelectedTerminal(),
-                            Commands::displayText(memoText(), m_view.mode()));
-}
-
-QByteArray DisplayTests::memoText()
-{
-    QByteArray text;
-    const int lines = m_memo.memoLineCount();
-    for (int i = 0; i < lines; ++i)
-        text += Cp1252::fromUnicode(m_memo.memoLine(i)) + "\r\n";
-    return text;
+                            Commands::displayText(MemoBytes(m_memo), m_view.mode()));
 }
 
 void DisplayTests::btLimpaDisplayClick()

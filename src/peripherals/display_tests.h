@@ -71,7 +71,6 @@ public:
     [[nodiscard]] char kitToggle() const { return m_kitToggle; }
 
 private:
-    [[nodiscard]] QByteArray memoText();
     [[nodiscard]] QByteArray periodicMessage();
 
     TerminalServer &m_server;
