@@ -110,7 +110,7 @@ TEST(BioScriptLine, SendsTheMessageOrNamesTheBadLine)
 {
     const ParsedLine good = parseScriptLine("bio card 2 99<13>", 3, 1);
     ASSERT_TRUE(good.command.has_value());
-    EXPECT_EQ(good.command->kind, ScriptCommand::Kind::Send);
+    EXPECT_EQ(good.command->kind, ScriptCommand::Kind::Bio);
     EXPECT_EQ(good.command->bytes, QByteArray("CP2:99\r\x03"));
     const ParsedLine bad = parseScriptLine("bio inputs 2", 7, 1);
     EXPECT_FALSE(bad.command.has_value());

@@ -135,13 +135,16 @@ QString BiometricModule::scriptHelp()
 {
     return QStringLiteral(
         "Messages of a biometric terminal, sent to the server by the current terminal\n"
-        "(each terminal's fingerprint module also answers the reader commands itself:\n"
-        "Habilita and Reset with BIO:SD, Ler with the image stream):\n"
-        "  bio finger          the reader's \"#F_OK\" (a finger is on the reader)\n"
-        "  bio image           a fingerprint image stream, as the answer to \"Ler\"\n"
-        "  bio template N      \"BIO:TP\" and a minutiae record with N minutiae\n"
+        "(each fitted fingerprint module also answers the reader commands itself:\n"
+        "Habilita and Reset with BIO:SD, Ler with the image stream; a terminal without\n"
+        "one sends nothing and says so):\n"
+        "  bio finger          a fingerprint read: a finger is on the reader (\"#F_OK\" CR)\n"
+        "  bio image           a fingerprint read: the image stream, as the answer to \"Ler\"\n"
+        "  bio template N      a fingerprint read: \"BIO:TP\" and a minutiae record with\n"
+        "                      N minutiae\n"
         "  bio key TEXT        \"TEC:\" and the keys (decimal notation: <13> is Enter)\n"
-        "  bio card 1|2 TEXT   a card read on reader 1 or 2, ended by ETX\n"
+        "  bio card 1|2 TEXT   a card read by the module's card reader 1 or 2:\n"
+        "                      \"CP1:\" or \"CP2:\", the text, ETX\n"
         "  bio inputs DDDD     \"EDS:\" and the four digital inputs, 0 or 1 each\n"
         "  bio reader SD|NA    the reader released (SD) or failing (NA)\n");
 }

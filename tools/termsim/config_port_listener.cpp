@@ -26,6 +26,16 @@ bool ConfigPortListener::listen(const QHostAddress &address, quint16 port, QStri
     return false;
 }
 
+void ConfigPortListener::close()
+{
+    m_server.close();
+    if (m_client) {
+        m_client->abort();
+        if (m_client) // abort() may have ended it already
+            endConnection();
+    }
+}
+
 void ConfigPortListener::accept()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {

@@ -26,6 +26,10 @@ public:
     ~ConfigPortListener() override;
 
     bool listen(const QHostAddress &address, quint16 port, QString *error);
+    // Stops listening and ends the current connection, as a terminal switched off does.
+    void close();
+    [[nodiscard]] bool isListening() const { return m_server.isListening(); }
+    [[nodiscard]] QHostAddress address() const { return m_server.serverAddress(); }
     // The terminal's stored configuration, served by the framed protocol; it
     // must outlive the listener. Without one, a default record kept in memory.
     void setRecordStore(ConfigRecordStore *store) { m_store = store; }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -24,13 +25,16 @@ QByteArray macFor(const QHostAddress &terminal)
 } // namespace
 
 ConfigRecordStore::ConfigRecordStore(QString folder, const QHostAddress &terminal,
-                                     QByteArray password)
-    : m_folder(std::move(folder)), m_terminal(terminal), m_newPassword(std::move(password))
+                                     QByteArray password, QByteArray mac)
+    : m_folder(std::move(folder)), m_terminal(terminal), m_newPassword(std::move(password)),
+      m_newMac(mac.isEmpty() ? macFor(terminal) : mac.toUpper())
 {
 }
 
 QString ConfigRecordStore::recordPath() const
 {
+    if (!m_recordFile.isEmpty())
+        return m_recordFile;
     if (m_folder.isEmpty())
         return {};
     return QDir(m_folder).filePath(QStringLiteral("config-%1.rec").arg(m_terminal.toString()));
@@ -38,6 +42,8 @@ QString ConfigRecordStore::recordPath() const
 
 QString ConfigRecordStore::logoPath() const
 {
+    if (!m_recordFile.isEmpty())
+        return m_recordFile + QStringLiteral(".logo");
     if (m_folder.isEmpty())
         return {};
     return QDir(m_folder).filePath(QStringLiteral("logo-%1.bin").arg(m_terminal.toString()));
@@ -68,9 +74,17 @@ bool ConfigRecordStore::load(QString *error)
     m_record.set(1, 'F');
     m_record.set(kRecordSize - 1, 0x83);
     const TextField *mac = RecordLayout::text(QStringLiteral("edMac"));
-    m_record.write(mac->offset, macFor(m_terminal));
+    m_record.write(mac->offset, m_newMac);
     StoreNewPassword(m_record, m_newPassword);
-    return path.isEmpty() || save(path, m_record.toBytes(), error);
+    if (path.isEmpty())
+        return true;
+    // A record file named on its own gets its folder; a record folder is the caller's.
+    if (!m_recordFile.isEmpty() && !QDir().mkpath(QFileInfo(path).absolutePath())) {
+        if (error)
+            *error = QStringLiteral("cannot create the folder of %1").arg(path);
+        return false;
+    }
+    return save(path, m_record.toBytes(), error);
 }
 
 QByteArray ConfigRecordStore::password() const

@@ -15,8 +15,14 @@ public:
 
     // folder: where the record files live; empty keeps the record in memory only.
     // password: the password a new record is made with (six characters).
+    // mac: the MAC (12 hex digits) a new record carries; empty: "0250" and the
+    // terminal's address in hexadecimal.
     ConfigRecordStore(QString folder, const QHostAddress &terminal,
-                      QByteArray password = kDefaultPassword);
+                      QByteArray password = kDefaultPassword, QByteArray mac = {});
+
+    // Keeps the record in this file instead (its folder is made when missing),
+    // and the logo beside it in path + ".logo".
+    void setRecordFile(const QString &path) { m_recordFile = path; }
 
     // Reads the record file, or makes and writes a new record when there is none.
     // False with a reason when the file cannot be read or written.
@@ -39,6 +45,8 @@ private:
     QString m_folder;
     QHostAddress m_terminal;
     QByteArray m_newPassword;
+    QByteArray m_newMac;
+    QString m_recordFile;
     ConfigRecord m_record;
     QByteArray m_logo;
 };

@@ -1,8 +1,5 @@
 #include "demo_terminals.h"
 
-#include "peripheral_devices.h"
-#include "peripheral_ports.h"
-
 #include <QRandomGenerator>
 #include <algorithm>
 
@@ -21,20 +18,18 @@ DemoTerminals::DemoTerminals(quint16 port, int count, QObject *parent) : QObject
 {
     count = std::clamp(count, 1, kMaxCount);
     for (int i = 0; i < count; ++i) {
-        SimTerminalSettings s;
-        s.number = i + 1;
-        s.source = QHostAddress(QStringLiteral("127.0.0.%1").arg(kFirstHost + i));
-        s.server = QHostAddress::LocalHost;
-        s.port = port;
-        s.reconnectDelayMs = kDemoReconnectMs;
-        auto *t = new SimTerminal(s, this);
+        SimUnitSettings s;
+        s.terminal.number = i + 1;
+        s.terminal.source = QHostAddress(QStringLiteral("127.0.0.%1").arg(kFirstHost + i));
+        s.terminal.server = QHostAddress::LocalHost;
+        s.terminal.port = port;
+        s.terminal.reconnectDelayMs = kDemoReconnectMs;
         // The fingerprint module, graphic display, printers and scale answer
         // the main window's peripheral tests as a fitted terminal would.
-        new PeripheralPorts(*t, QString(), t);
-        PeripheralSettings devices;
-        devices.scale = true;
-        new PeripheralDevices(*t, devices, t);
-        m_terminals.append(t);
+        s.devices.scale = true;
+        auto *unit = new SimUnit(s, this);
+        m_units.append(unit);
+        m_terminals.append(&unit->terminal());
     }
     m_typing.setSingleShot(true);
     connect(&m_typing, &QTimer::timeout, this, &DemoTerminals::typeNextKey);
@@ -47,13 +42,8 @@ DemoTerminals::~DemoTerminals()
 
 bool DemoTerminals::start(QString *error)
 {
-    for (SimTerminal *t : std::as_const(m_terminals)) {
-        const auto devices = t->findChildren<PeripheralDevices *>();
-        for (PeripheralDevices *d : devices) {
-            if (!d->start(error))
-                return false;
-        }
-        if (!t->start(error))
+    for (SimUnit *unit : std::as_const(m_units)) {
+        if (!unit->open(error) || !unit->start(error))
             return false;
     }
     scheduleKey();

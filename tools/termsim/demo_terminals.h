@@ -4,6 +4,7 @@
 // then one of them types a key, so a new user sees the program at work.
 
 #include "sim_terminal.h"
+#include "sim_unit.h"
 
 #include <QList>
 #include <QObject>
@@ -39,6 +40,7 @@ private:
     void typeNextKey();
     void scheduleKey();
 
+    QList<SimUnit *> m_units;
     QList<SimTerminal *> m_terminals;
     QTimer m_typing;
     int m_minPauseMs = 1500;

@@ -59,6 +59,17 @@ NetConfigListener::NetConfigListener(SimTerminal &terminal, NetConfigOptions opt
     connect(&m_udp, &QUdpSocket::readyRead, this, [this] { readUdp(&m_udp); });
     connect(&m_broadcast, &QUdpSocket::readyRead, this, [this] { readUdp(&m_broadcast); });
     connect(&m_tcp, &QTcpServer::newConnection, this, &NetConfigListener::acceptTcp);
+    // Whatever switches the terminal off (a script's reboot too) closes the
+    // port; switching it on opens it on the terminal's current address.
+    connect(&m_terminal, &SimTerminal::poweredDown, this, &NetConfigListener::stopListening);
+    connect(&m_terminal, &SimTerminal::poweredUp, this, [this] {
+        if (!m_serving)
+            return;
+        stopListening();
+        QString error;
+        if (!listen(&error))
+            emit problem(m_terminal.name() + QStringLiteral(": ") + error);
+    });
 }
 
 NetConfigListener::~NetConfigListener() = default;
@@ -78,6 +89,7 @@ QString NetConfigListener::normalMac(const QString &text)
 
 bool NetConfigListener::listen(QString *error)
 {
+    m_serving = true;
     const QHostAddress own = m_terminal.settings().source;
     const auto fail = [&](const QString &what, const QString &why) {
         if (error)
@@ -178,8 +190,7 @@ void NetConfigListener::handleFrame(const QByteArray &frame)
     emit accepted(m_pending);
     // The terminal restarts: no connection, no port 4444, and in a lab no
     // link, so it answers neither pings nor ARP until it is back.
-    m_terminal.disconnectAndStayDown();
-    stopListening();
+    m_terminal.powerDown();
     if (m_options.applyToInterface && !m_interface.isEmpty())
         runIp({QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("dev"), m_interface,
                QStringLiteral("down")});
@@ -210,9 +221,7 @@ void NetConfigListener::finishReboot()
                          .arg(m_terminal.name(), m_interface, f.ipLocal));
     m_terminal.setAddresses(QHostAddress(f.ipLocal), QHostAddress(f.ipRemote),
                             quint16(f.portRemote.toInt()));
-    QString error;
-    if (!listen(&error))
-        emit problem(m_terminal.name() + QStringLiteral(": ") + error);
-    m_terminal.reconnect();
+    // Port 4444 and the configuration port listen again on the new address.
+    m_terminal.powerUp();
     emit applied(f);
 }

@@ -66,4 +66,5 @@ private:
     QTimer m_rebootTimer;
     NetConfigFields m_pending;
     QString m_interface;
+    bool m_serving = false; // listen() was asked for
 };

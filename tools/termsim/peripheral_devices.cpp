@@ -77,8 +77,9 @@ void PeripheralDevices::onTerminalData(const QByteArray &bytes)
         seen = log.size();
         if (fresh.isEmpty())
             continue;
-        if (std::find(std::begin(kPrinterPorts), std::end(kPrinterPorts), letter) !=
-            std::end(kPrinterPorts)) {
+        if (m_settings.printer &&
+            std::find(std::begin(kPrinterPorts), std::end(kPrinterPorts), letter) !=
+                std::end(kPrinterPorts)) {
             QByteArray &page = m_printed[letter];
             page += fresh;
             if (page.size() > kPrintedLimit)
@@ -91,7 +92,7 @@ void PeripheralDevices::onTerminalData(const QByteArray &bytes)
         if (m_settings.scale && fresh.contains(kEnq))
             m_terminal.send(m_settings.weight + kEtx);
     }
-    if (m_terminal.settings().protocol)
+    if (m_settings.printer && m_terminal.settings().protocol)
         replyToPrint(framedPrintCharacters(bytes, m_settings.scale));
 }
 

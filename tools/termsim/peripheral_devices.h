@@ -29,6 +29,8 @@ struct PeripheralSettings
     // The byte (counted from 0) of the serial input that reaches the host
     // spoiled, as a bad cable would; -1 for none.
     qint64 spoilByte = -1;
+    // Without printers the printer ports keep nothing and nothing is answered.
+    bool printer = true;
     PrinterReply printerReply = PrinterReply::Acknowledge;
     bool scale = false;
     QByteArray weight = "  1,250 kg"; // the scale's answer, ETX is added
@@ -50,6 +52,7 @@ public:
     {
         m_settings.printerReply = reply;
     }
+    [[nodiscard]] const PeripheralSettings &settings() const { return m_settings; }
     // Everything the printer ports were given (a page per port letter).
     [[nodiscard]] QByteArray printed(char letter) const { return m_printed.value(letter); }
 

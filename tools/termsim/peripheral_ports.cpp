@@ -34,11 +34,11 @@ void PeripheralPorts::onData(const QByteArray &bytes)
     const QByteArray picture = m_ports.portLog(kGraphicPort);
     m_ports.clearPortLogs();
 
-    const QByteArray answer = m_biometric.write(commands);
+    const QByteArray answer = m_biometricFitted ? m_biometric.write(commands) : QByteArray();
     if (!answer.isEmpty())
         m_terminal.send(answer);
 
-    if (!m_graphic.write(picture))
+    if (!m_graphicFitted || !m_graphic.write(picture))
         return;
     if (!m_pictureDir.isEmpty()) {
         for (const QString &suffix : {QStringLiteral("pbm"), QStringLiteral("png")}) {

@@ -21,6 +21,14 @@ public:
     // and .png; empty keeps pictures in memory only.
     PeripheralPorts(SimTerminal &terminal, QString pictureDir, QObject *parent = nullptr);
 
+    // A port whose device is not fitted keeps what the host writes to it in
+    // the terminal's port log and answers nothing.
+    void setFitted(bool biometric, bool graphic)
+    {
+        m_biometricFitted = biometric;
+        m_graphicFitted = graphic;
+    }
+
     [[nodiscard]] const BiometricModule &biometric() const { return m_biometric; }
     [[nodiscard]] const GraphicScreen &graphic() const { return m_graphic; }
     [[nodiscard]] QString picturePath(const QString &suffix) const;
@@ -39,4 +47,6 @@ private:
     DisplayModel m_ports;
     BiometricModule m_biometric;
     GraphicScreen m_graphic;
+    bool m_biometricFitted = true;
+    bool m_graphicFitted = true;
 };

@@ -27,6 +27,9 @@ constexpr Keyword kKeywords[] = {
     {"dump", ScriptCommand::Kind::Dump},
     {"clear", ScriptCommand::Kind::Clear},
     {"quit", ScriptCommand::Kind::Quit},
+    {"printer", ScriptCommand::Kind::Printer},
+    {"reboot", ScriptCommand::Kind::Reboot},
+    {"card", ScriptCommand::Kind::Card},
 };
 
 bool isBlank(char c)
@@ -84,7 +87,7 @@ ParsedLine parseScriptLine(const QByteArray &rawLine, int lineNumber, int termin
         const auto bytes = BiometricModule::scriptMessage(trimmed, &error);
         if (!bytes)
             return fail(error);
-        cmd.kind = ScriptCommand::Kind::Send;
+        cmd.kind = ScriptCommand::Kind::Bio;
         cmd.bytes = *bytes;
         cmd.text = "bio " + trimmed;
         result.command = cmd;
@@ -103,8 +106,10 @@ ParsedLine parseScriptLine(const QByteArray &rawLine, int lineNumber, int termin
     using Kind = ScriptCommand::Kind;
     const bool takesArgument = cmd.kind == Kind::Terminal || cmd.kind == Kind::Send ||
                                cmd.kind == Kind::Key || cmd.kind == Kind::Wait ||
-                               cmd.kind == Kind::Expect || cmd.kind == Kind::Silent;
-    if (!takesArgument && !trimmed.isEmpty())
+                               cmd.kind == Kind::Expect || cmd.kind == Kind::Silent ||
+                               cmd.kind == Kind::Printer || cmd.kind == Kind::Card;
+    const bool mayTakeArgument = cmd.kind == Kind::Reboot;
+    if (!takesArgument && !mayTakeArgument && !trimmed.isEmpty())
         return fail(QStringLiteral("%1 takes no argument").arg(QString::fromLatin1(word)));
     if (takesArgument && trimmed.isEmpty())
         return fail(QStringLiteral("%1 needs an argument").arg(QString::fromLatin1(word)));
@@ -126,13 +131,43 @@ ParsedLine parseScriptLine(const QByteArray &rawLine, int lineNumber, int termin
         cmd.terminal = n;
         break;
     }
-    case Kind::Send: {
-        const auto bytes = DecimalNotation::decode(argument);
+    case Kind::Send:
+    case Kind::Card: {
+        // A card reader sends what it read as text, ended by CR.
+        const QByteArray text = cmd.kind == Kind::Card ? trimmed : argument;
+        const auto bytes = DecimalNotation::decode(text);
         if (!bytes)
             return fail(QStringLiteral("a <...> group in \"%1\" is not a decimal number")
-                            .arg(QString::fromLatin1(argument)));
-        cmd.bytes = *bytes;
-        cmd.text = argument;
+                            .arg(QString::fromLatin1(text)));
+        cmd.bytes = cmd.kind == Kind::Card ? *bytes + '\r' : *bytes;
+        cmd.text = text;
+        break;
+    }
+    case Kind::Printer: {
+        using Reply = PeripheralSettings::PrinterReply;
+        const QByteArray mode = trimmed.toLower();
+        if (mode == "ack")
+            cmd.printer = Reply::Acknowledge;
+        else if (mode == "refuse")
+            cmd.printer = Reply::Refuse;
+        else if (mode == "silent")
+            cmd.printer = Reply::Silent;
+        else
+            return fail(QStringLiteral("printer takes ack, refuse or silent, not \"%1\"")
+                            .arg(QString::fromLatin1(trimmed)));
+        cmd.text = mode;
+        break;
+    }
+    case Kind::Reboot: {
+        cmd.ms = -1;
+        if (trimmed.isEmpty())
+            break;
+        const auto ms = milliseconds(trimmed);
+        if (!ms)
+            return fail(QStringLiteral("reboot takes milliseconds from 0 to %1, not \"%2\"")
+                            .arg(kMaxScriptMs)
+                            .arg(QString::fromLatin1(trimmed)));
+        cmd.ms = *ms;
         break;
     }
     case Kind::Key:
@@ -227,5 +262,14 @@ QString scriptLanguageHelp()
         "  dump                print the display and the port logs\n"
         "  clear               forget the bytes received so far (display unchanged)\n"
         "  quit                end the simulator (status 0)\n"
+        "  printer ack|refuse|silent\n"
+        "                      from now on the printers answer each character printed\n"
+        "                      in protocol mode with an acknowledgement, a refusal or\n"
+        "                      nothing (a terminal without printers says so)\n"
+        "  reboot [MS]         the terminal restarts: its connection closes, ports 23\n"
+        "                      and 4444 stop listening, the display goes blank; after MS\n"
+        "                      (default --reboot-ms) it listens again and reconnects\n"
+        "  card TEXT           a card or badge read by the card reader: TEXT (decimal\n"
+        "                      notation) followed by CR, as a code reader sends it\n"
         "A script that ends without quit leaves the terminals running.\n");
 }

@@ -2,6 +2,8 @@
 // The simulator's script language, one command per line: what each line means
 // and the errors a bad line gets. Running the commands is ScriptRunner's job.
 
+#include "peripheral_devices.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -20,7 +22,11 @@ struct ScriptCommand
         Disconnect,
         Dump,
         Clear,
-        Quit
+        Quit,
+        Printer, // switch the printers' replies
+        Reboot,  // restart: away for ms (-1: the terminal's own restart time)
+        Card,    // a card read: bytes are the text and CR
+        Bio      // a biometric module's message: bytes
     };
 
     Kind kind = Kind::Dump;
@@ -29,6 +35,7 @@ struct ScriptCommand
     QByteArray bytes; // Send, Key: bytes to send; Expect: bytes to look for
     int ms = 0;       // Wait: pause; Expect: time-out
     bool on = false;  // Silent
+    PeripheralSettings::PrinterReply printer = PeripheralSettings::PrinterReply::Acknowledge;
     QByteArray text;  // the argument as written, for messages
 };
 

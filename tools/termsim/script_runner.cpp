@@ -4,12 +4,33 @@
 #include "peripherals/commands.h"
 #include "peripherals/decimal_notation.h"
 #include "sim_terminal.h"
+#include "sim_unit.h"
 
 #include <QFileDevice>
 
+namespace {
+
+QList<SimTerminal *> terminalsOf(const QList<SimUnit *> &units)
+{
+    QList<SimTerminal *> terminals;
+    for (SimUnit *u : units)
+        terminals.append(&u->terminal());
+    return terminals;
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(QList<SimUnit *> units, QIODevice *out, QIODevice *err,
+                           QObject *parent)
+    : ScriptRunner(terminalsOf(units), out, err, parent)
+{
+    m_units = std::move(units);
+}
+
 ScriptRunner::ScriptRunner(QList<SimTerminal *> terminals, QIODevice *out, QIODevice *err,
                            QObject *parent)
-    : QObject(parent), m_terminals(std::move(terminals)), m_out(out), m_err(err)
+    : QObject(parent), m_terminals(std::move(terminals)),
+      m_units(m_terminals.size(), nullptr), m_out(out), m_err(err)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -99,6 +120,26 @@ QList<SimTerminal *> ScriptRunner::targets() const
     return {m_terminals.value(m_current - 1)};
 }
 
+QList<int> ScriptRunner::targetIndexes() const
+{
+    if (m_current != 0)
+        return {m_current - 1};
+    QList<int> all;
+    for (int i = 0; i < m_terminals.size(); ++i)
+        all.append(i);
+    return all;
+}
+
+void ScriptRunner::sendTo(const ScriptCommand &cmd, SimTerminal *t)
+{
+    if (!t->send(cmd.bytes)) {
+        warn(QStringLiteral("line %1: %2 is %3; nothing sent")
+                 .arg(cmd.line)
+                 .arg(t->name(),
+                      t->isSilent() ? QStringLiteral("silent") : QStringLiteral("not connected")));
+    }
+}
+
 void ScriptRunner::run(const ScriptCommand &cmd)
 {
     using Kind = ScriptCommand::Kind;
@@ -108,13 +149,34 @@ void ScriptRunner::run(const ScriptCommand &cmd)
         return;
     case Kind::Send:
     case Kind::Key:
-        for (SimTerminal *t : targets()) {
-            if (!t->send(cmd.bytes)) {
-                warn(QStringLiteral("line %1: %2 is %3; nothing sent")
+    case Kind::Card:
+        for (SimTerminal *t : targets())
+            sendTo(cmd, t);
+        return;
+    case Kind::Bio:
+        for (const int i : targetIndexes()) {
+            if (m_units.at(i) && !m_units.at(i)->hasBiometric())
+                warn(QStringLiteral("line %1: %2 has no biometric module; nothing sent")
                          .arg(cmd.line)
-                         .arg(t->name(), t->isSilent() ? QStringLiteral("silent")
-                                                       : QStringLiteral("not connected")));
-            }
+                         .arg(m_terminals.at(i)->name()));
+            else
+                sendTo(cmd, m_terminals.at(i));
+        }
+        return;
+    case Kind::Printer:
+        for (const int i : targetIndexes()) {
+            if (!m_units.at(i) || !m_units.at(i)->setPrinterReply(cmd.printer))
+                warn(QStringLiteral("line %1: %2 has no printer")
+                         .arg(cmd.line)
+                         .arg(m_terminals.at(i)->name()));
+        }
+        return;
+    case Kind::Reboot:
+        for (const int i : targetIndexes()) {
+            int ms = cmd.ms;
+            if (ms < 0)
+                ms = m_units.at(i) ? m_units.at(i)->settings().rebootMs : kDefaultRebootMs;
+            m_terminals.at(i)->restart(ms);
         }
         return;
     case Kind::Wait:

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 class SimTerminal;
+class SimUnit;
 
 class ScriptRunner : public QObject
 {
@@ -18,8 +19,14 @@ class ScriptRunner : public QObject
 
 public:
     // out receives dump output, err the errors and warnings; neither is owned.
+    ScriptRunner(QList<SimUnit *> units, QIODevice *out, QIODevice *err,
+                 QObject *parent = nullptr);
+    // Bare terminals: every command but printer works; a reboot without a
+    // time keeps them away for kDefaultRebootMs.
     ScriptRunner(QList<SimTerminal *> terminals, QIODevice *out, QIODevice *err,
                  QObject *parent = nullptr);
+
+    static constexpr int kDefaultRebootMs = 3000;
 
     // A whole script: every line is checked first and nothing runs when any is
     // bad (each bad line is reported; finished(2) follows).
@@ -52,9 +59,12 @@ private:
     void finish(int code);
     void dump();
     [[nodiscard]] QList<SimTerminal *> targets() const;
+    [[nodiscard]] QList<int> targetIndexes() const;
+    void sendTo(const ScriptCommand &cmd, SimTerminal *t);
     void warn(const QString &message);
 
     QList<SimTerminal *> m_terminals;
+    QList<SimUnit *> m_units; // null for a bare terminal
     QIODevice *m_out;
     QIODevice *m_err;
     QList<ScriptCommand> m_queue;

@@ -7,17 +7,12 @@
 
 #include <QCommandLineParser>
 
-namespace {
-
-constexpr int kMaxTerminals = 200;
-
-bool isLoopback(const QHostAddress &address)
+bool IsLoopbackAddress(const QHostAddress &address)
 {
     return address.isInSubnet(QHostAddress(QStringLiteral("127.0.0.0")), 8);
 }
 
-// An IPv4 address written as four numbers, or "localhost".
-std::optional<QHostAddress> ipv4(const QString &text)
+std::optional<QHostAddress> ParseIpv4(const QString &text)
 {
     if (text.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return QHostAddress(QHostAddress::LocalHost);
@@ -36,11 +31,20 @@ std::optional<QHostAddress> ipv4(const QString &text)
     return address;
 }
 
+namespace {
+
+constexpr int kMaxTerminals = kMaxSimTerminals;
+
 QList<QCommandLineOption> options()
 {
     return {
         {QStringLiteral("server"), QStringLiteral("Server to connect to (required)."),
          QStringLiteral("HOST:PORT")},
+        {QStringLiteral("terminals"),
+         QStringLiteral("Describe each terminal on a line of FILE (see Terminals file below); the "
+                        "other options are the defaults its lines may override. Not with --count, "
+                        "--source, --mac or --serial-device."),
+         QStringLiteral("FILE")},
         {QStringLiteral("count"),
          QStringLiteral("Number of terminals (default 1, or one per --source address)."),
          QStringLiteral("N")},
@@ -145,6 +149,7 @@ SimOptions SimOptions::parse(const QStringList &arguments)
     o.script = parser.value(QStringLiteral("script"));
     o.logDir = parser.value(QStringLiteral("log-dir"));
     o.pictureDir = parser.value(QStringLiteral("picture-dir"));
+    o.terminalsFile = parser.value(QStringLiteral("terminals"));
     const auto fail = [&o](const QString &message) {
         o.error = message;
         return o;
@@ -156,7 +161,7 @@ SimOptions SimOptions::parse(const QStringList &arguments)
     const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
     bool portOk = false;
     const int port = colon > 0 ? server.mid(colon + 1).toInt(&portOk) : 0;
-    const auto host = colon > 0 ? ipv4(server.left(colon)) : std::nullopt;
+    const auto host = colon > 0 ? ParseIpv4(server.left(colon)) : std::nullopt;
     if (!host || !portOk || port < 1 || port > 65535)
         return fail(
             QStringLiteral("--server needs an IPv4 address and a port, such as 127.0.0.1:1001, "
@@ -165,6 +170,17 @@ SimOptions SimOptions::parse(const QStringList &arguments)
     o.server = *host;
     o.port = quint16(port);
 
+    if (parser.isSet(QStringLiteral("terminals"))) {
+        if (o.terminalsFile.isEmpty())
+            return fail(QStringLiteral("--terminals needs a file name"));
+        // The file names each terminal's address, MAC and serial device.
+        for (const char *other : {"count", "source", "mac", "serial-device"}) {
+            if (parser.isSet(QString::fromLatin1(other)))
+                return fail(QStringLiteral("--%1 cannot be given with --terminals; the file "
+                                           "describes each terminal")
+                                .arg(QString::fromLatin1(other)));
+        }
+    }
     int count = 0;
     if (parser.isSet(QStringLiteral("count"))) {
         bool ok = false;
@@ -174,7 +190,7 @@ SimOptions SimOptions::parse(const QStringList &arguments)
     }
     if (parser.isSet(QStringLiteral("source"))) {
         for (const QString &text : parser.value(QStringLiteral("source")).split(QLatin1Char(','))) {
-            const auto address = ipv4(text.trimmed());
+            const auto address = ParseIpv4(text.trimmed());
             if (!address)
                 return fail(QStringLiteral("--source: \"%1\" is not an IPv4 address").arg(text));
             if (o.sources.contains(*address))
@@ -194,12 +210,12 @@ SimOptions SimOptions::parse(const QStringList &arguments)
     }
 
     if (!o.allowNetwork) {
-        if (!isLoopback(o.server))
+        if (!IsLoopbackAddress(o.server))
             return fail(QStringLiteral("refusing server address %1 outside 127.0.0.0/8; give "
                                        "--allow-network to reach it")
                             .arg(o.server.toString()));
         for (const QHostAddress &a : std::as_const(o.sources)) {
-            if (!isLoopback(a))
+            if (!IsLoopbackAddress(a))
                 return fail(QStringLiteral("refusing source address %1 outside 127.0.0.0/8; give "
                                            "--allow-network to use it")
                                 .arg(a.toString()));
@@ -238,7 +254,7 @@ SimOptions SimOptions::parse(const QStringList &arguments)
                             .arg(o.macs.size()));
     }
     o.netApply = parser.isSet(QStringLiteral("net-apply"));
-    if (o.netApply && o.macs.isEmpty())
+    if (o.netApply && o.macs.isEmpty() && o.terminalsFile.isEmpty())
         return fail(QStringLiteral("--net-apply needs --mac"));
     if (parser.isSet(QStringLiteral("reboot-ms"))) {
         bool ok = false;
@@ -289,6 +305,47 @@ SimOptions SimOptions::parse(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("picture-dir")) && o.pictureDir.isEmpty())
         return fail(QStringLiteral("--picture-dir needs a folder"));
     return o;
+}
+
+SimUnitSettings SimOptions::unitDefaults() const
+{
+    SimUnitSettings u;
+    SimTerminalSettings &t = u.terminal;
+    t.number = 1;
+    t.source = sources.value(0, QHostAddress(QStringLiteral("127.0.0.5")));
+    t.server = server;
+    t.port = port;
+    t.rows = rows;
+    t.columns = columns;
+    t.protocol = protocol;
+    t.reconnectDelayMs = reconnectDelayMs;
+    t.logDir = logDir;
+    t.recordDir = recordDir;
+    t.configPassword = configPassword;
+    u.configPort = configPort;
+    u.rebootMs = rebootMs;
+    u.netApply = netApply;
+    u.allowNetwork = allowNetwork;
+    u.pictureDir = pictureDir;
+    u.devices = peripherals;
+    u.devices.serialDevice.clear();
+    return u;
+}
+
+QList<SimUnitSettings> SimOptions::commandLineUnits() const
+{
+    QList<SimUnitSettings> units;
+    for (int i = 0; i < sources.size(); ++i) {
+        SimUnitSettings u = unitDefaults();
+        u.terminal.number = i + 1;
+        u.terminal.source = sources.at(i);
+        u.terminal.mac = macs.value(i);
+        // One device can be bridged to one terminal only: the first.
+        if (i == 0)
+            u.devices.serialDevice = peripherals.serialDevice;
+        units.append(u);
+    }
+    return units;
 }
 
 QString SimOptions::helpText()

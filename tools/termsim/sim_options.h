@@ -7,11 +7,19 @@
 
 #include "config_record_store.h"
 #include "peripheral_devices.h"
+#include "sim_unit.h"
 
 #include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+inline constexpr int kMaxSimTerminals = 200;
+
+// An IPv4 address written as four numbers, or "localhost".
+[[nodiscard]] std::optional<QHostAddress> ParseIpv4(const QString &text);
+[[nodiscard]] bool IsLoopbackAddress(const QHostAddress &address);
 
 struct SimOptions
 {
@@ -34,10 +42,19 @@ struct SimOptions
     QString pictureDir;    // graphic display pictures written here; empty: none
     // Devices on every terminal's ports; the serial bridge on the first one only.
     PeripheralSettings peripherals;
+    // The terminals file; when given, it names the terminals and the options
+    // above are the defaults its lines may override.
+    QString terminalsFile;
 
     bool showHelp = false;
     QString error; // set when the arguments cannot be used
 
     static SimOptions parse(const QStringList &arguments);
     static QString helpText();
+
+    // What every terminal gets unless a line of the terminals file says
+    // otherwise (number 1, the first default source address, no MAC).
+    [[nodiscard]] SimUnitSettings unitDefaults() const;
+    // The terminals the command line describes (--count, --source, --mac).
+    [[nodiscard]] QList<SimUnitSettings> commandLineUnits() const;
 };

@@ -19,6 +19,9 @@ SimTerminal::SimTerminal(const SimTerminalSettings &settings, QObject *parent)
     m_reconnectTimer.setSingleShot(true);
     m_reconnectTimer.setInterval(std::max(settings.reconnectDelayMs, 0));
     connect(&m_reconnectTimer, &QTimer::timeout, this, &SimTerminal::openConnection);
+    m_restartTimer.setSingleShot(true);
+    m_restartTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_restartTimer, &QTimer::timeout, this, &SimTerminal::powerUp);
 }
 
 SimTerminal::~SimTerminal()
@@ -67,6 +70,8 @@ bool SimTerminal::start(QString *error)
 
 void SimTerminal::reconnect()
 {
+    if (m_poweredDown) // it comes back by itself when switched on
+        return;
     m_stayDown = false;
     m_reconnectTimer.stop();
     dropConnection();
@@ -87,6 +92,39 @@ void SimTerminal::reboot()
     dropConnection();
     m_display.reset();
     scheduleReconnect();
+}
+
+void SimTerminal::powerDown()
+{
+    m_restartTimer.stop();
+    disconnectAndStayDown();
+    m_display.reset();
+    m_silent = false;
+    m_poweredDown = true;
+    if (m_configPort)
+        m_configPort->close();
+    emit poweredDown();
+}
+
+void SimTerminal::powerUp()
+{
+    m_restartTimer.stop();
+    m_poweredDown = false;
+    if (m_configPort) {
+        // The address may have changed while the terminal was away.
+        m_configPort->close();
+        QString error;
+        if (!m_configPort->listen(m_settings.source, m_configPortNumber, &error))
+            emit problem(name() + QStringLiteral(": ") + error);
+    }
+    emit poweredUp();
+    reconnect();
+}
+
+void SimTerminal::restart(int ms)
+{
+    powerDown();
+    m_restartTimer.start(std::max(ms, 0));
 }
 
 void SimTerminal::setSilent(bool silent)
@@ -121,7 +159,10 @@ bool SimTerminal::send(const QByteArray &bytes)
 bool SimTerminal::enableConfigPort(quint16 port, QString *error)
 {
     auto store = std::make_unique<ConfigRecordStore>(m_settings.recordDir, m_settings.source,
-                                                     m_settings.configPassword);
+                                                     m_settings.configPassword,
+                                                     m_settings.mac.toLatin1());
+    if (!m_settings.recordFile.isEmpty())
+        store->setRecordFile(m_settings.recordFile);
     QString storeError;
     if (!store->load(&storeError)) {
         if (error)
@@ -135,6 +176,7 @@ bool SimTerminal::enableConfigPort(quint16 port, QString *error)
     connect(listener.get(), &ConfigPortListener::rebootRequested, this, &SimTerminal::reboot);
     m_recordStore = std::move(store);
     m_configPort = std::move(listener);
+    m_configPortNumber = port;
     return true;
 }
 

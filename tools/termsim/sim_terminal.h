@@ -32,6 +32,12 @@ struct SimTerminalSettings
     // the password a new record gets.
     QString recordDir;
     QByteArray configPassword = ConfigRecordStore::kDefaultPassword;
+    // The record file itself, when it is not DIR/config-ADDR.rec in recordDir.
+    QString recordFile;
+    // The terminal's MAC, 12 hex digits: a record made anew carries it, so the
+    // set-up menu, the framed protocol and port 4444 agree. Empty: a MAC made
+    // from the address.
+    QString mac;
 };
 
 class SimTerminal : public QObject
@@ -51,6 +57,14 @@ public:
     void disconnectAndStayDown();
     // Power cycle: connection closed, display blanked, connects again after the pause.
     void reboot();
+    // Switched off: no connection, display blanked, silence forgotten, the
+    // configuration port closed. powerUp() brings it back on its (perhaps new)
+    // address: the configuration port listens there again and it connects.
+    void powerDown();
+    void powerUp();
+    // powerDown() now, powerUp() after ms.
+    void restart(int ms);
+    [[nodiscard]] bool isPoweredDown() const { return m_poweredDown; }
     // A silent terminal neither sends nor reads, so it looks dead to the server,
     // yet keeps its connection; bytes sent to it meanwhile are read when it wakes.
     void setSilent(bool silent);
@@ -63,7 +77,8 @@ public:
     // Sends bytes; false (nothing sent) while not connected or silent.
     bool send(const QByteArray &bytes);
 
-    // Listens on the terminal's own address for the configuration port.
+    // Listens on the terminal's own address for the configuration port; it
+    // follows the terminal to a new address at powerUp().
     bool enableConfigPort(quint16 port, QString *error);
     [[nodiscard]] ConfigPortListener *configPort() const { return m_configPort.get(); }
     // The configuration the port serves; null until enableConfigPort().
@@ -84,6 +99,8 @@ signals:
     void connected();
     void disconnected();
     void dataReceived(const QByteArray &bytes);
+    void poweredDown();
+    void poweredUp();
     // Something the user should hear about: a failed bind, a log write error.
     void problem(const QString &message);
 
@@ -99,11 +116,14 @@ private:
     DisplayModel m_display;
     QPointer<QTcpSocket> m_socket;
     QTimer m_reconnectTimer;
+    QTimer m_restartTimer;
     QFile m_logFile;
     QByteArray m_received;
     std::unique_ptr<ConfigRecordStore> m_recordStore;
     std::unique_ptr<ConfigPortListener> m_configPort;
     int m_connections = 0;
+    quint16 m_configPortNumber = 0;
+    bool m_poweredDown = false;
     bool m_silent = false;
     bool m_stayDown = true; // until start()
     bool m_logFailed = false;
