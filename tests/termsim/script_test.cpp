@@ -73,8 +73,29 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"reconnect", "reconnect", Kind::Reconnect},
         LineCase{"disconnect", "disconnect  ", Kind::Disconnect},
         LineCase{"dump", "dump", Kind::Dump}, LineCase{"clear", "clear", Kind::Clear},
-        LineCase{"quit", "quit", Kind::Quit}),
+        LineCase{"quit", "quit", Kind::Quit},
+        LineCase{"rebootDefaultTime", "reboot", Kind::Reboot, {}, -1},
+        LineCase{"rebootGivenTime", "reboot 1500", Kind::Reboot, {}, 1500},
+        LineCase{"cardEndsInCr", "card 0004521987", Kind::Card, "0004521987\r"},
+        LineCase{"cardDecimalNotation", "card  A<66>C ", Kind::Card, "ABC\r"},
+        LineCase{"bioFingerIsAFingerprintRead", "bio finger", Kind::Bio, "#F_OK\r"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ScriptLineTest, PrinterTakesTheThreeReplies)
+{
+    using Reply = PeripheralSettings::PrinterReply;
+    const std::pair<QByteArray, Reply> cases[] = {
+        {"printer ack", Reply::Acknowledge},
+        {"printer REFUSE", Reply::Refuse},
+        {"printer silent", Reply::Silent},
+    };
+    for (const auto &[line, reply] : cases) {
+        const ParsedLine parsed = parseScriptLine(line, 1, 1);
+        ASSERT_TRUE(parsed.command.has_value()) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.command->kind, Kind::Printer);
+        EXPECT_EQ(parsed.command->printer, reply) << line.constData();
+    }
+}
 
 TEST(ScriptLineTest, BlankLinesAndCommentsAreNoCommands)
 {
@@ -126,7 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{"expectOnlyEmptyGroup", "expect <>", "needs a text"},
                       BadLineCase{"silentMaybe", "silent maybe", "\"on\" or \"off\""},
                       BadLineCase{"quitWithArgument", "quit now", "takes no argument"},
-                      BadLineCase{"dumpWithArgument", "dump all", "takes no argument"}),
+                      BadLineCase{"dumpWithArgument", "dump all", "takes no argument"},
+                      BadLineCase{"printerNothing", "printer", "needs an argument"},
+                      BadLineCase{"printerNone", "printer none", "ack, refuse or silent"},
+                      BadLineCase{"rebootWord", "reboot later", "milliseconds"},
+                      BadLineCase{"cardNothing", "card", "needs an argument"},
+                      BadLineCase{"cardBadGroup", "card <x>1", "not a decimal number"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
