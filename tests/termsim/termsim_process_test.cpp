@@ -143,6 +143,57 @@ TEST_F(TermsimProcessTest, HelpDescribesTheScriptLanguage)
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_TRUE(o.out.contains("Usage: varnelo-termsim --server HOST:PORT"));
     EXPECT_TRUE(o.out.contains("Script language"));
+    for (const char *topic : {"--terminals FILE", "Terminals file (--terminals FILE)", "printer ack|refuse|silent",
+                              "reboot [MS]", "card TEXT", "bio finger"})
+        EXPECT_TRUE(o.out.contains(topic)) << topic;
+}
+
+// The classroom example as shipped: every line starts a terminal of its own kind.
+TEST_F(TermsimProcessTest, ClassroomTerminalsFileStartsEveryLine)
+{
+    const QString example =
+        QStringLiteral(VARNELO_SOURCE_DIR "/tools/termsim/examples/classroom.terminals");
+    const Outcome o = run({"--server", serverArg(), "--terminals", example, "--script", "-"},
+                          "terminal all\nexpect AABBCCDDEEFF 10000\n"
+                          "terminal 2\ndump\nterminal 6\ncard 42\ndump\nquit\n");
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains("terminal 2 (127.0.0.22) connected, connections 1\n"
+                               "+--------------------+\n|127.0.0.22          |\n"))
+        << o.out.toStdString();
+    EXPECT_TRUE(o.out.contains("terminal 6 (127.0.0.26) connected, connections 1\n"
+                               "+----------------+\n|127.0.0.26      |\n"))
+        << o.out.toStdString();
+    QStringList addresses;
+    for (const auto &peer : server.peers())
+        addresses.append(peer.address);
+    addresses.sort();
+    EXPECT_EQ(addresses, (QStringList{"127.0.0.21", "127.0.0.22", "127.0.0.23", "127.0.0.24",
+                                      "127.0.0.25", "127.0.0.26"}));
+    ASSERT_TRUE(waitUntil([&] { return server.receivedFromAll() == "42\r"; }, kTimeoutMs));
+}
+
+TEST_F(TermsimProcessTest, BadTerminalsFileIsRefusedLineByLineBeforeAnyConnection)
+{
+    const QString file = dir.filePath(QStringLiteral("bad.terminals"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("127.0.0.5\n127.0.0.5 size=8x20\n# fine\n127.0.0.7 printer=jammed\n");
+    f.close();
+    const Outcome o = run({"--server", serverArg(), "--terminals", file, "--script", "-"}, "quit\n");
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.err.contains((file + QStringLiteral(":2: 127.0.0.5 is already on line 1\n"))
+                                   .toUtf8()))
+        << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains((file + QStringLiteral(":4: printer must be ack, refuse, silent or "
+                                                      "none, not \"jammed\"\n"))
+                                   .toUtf8()))
+        << o.err.toStdString();
+    EXPECT_TRUE(server.peers().isEmpty());
+
+    const Outcome missing =
+        run({"--server", serverArg(), "--terminals", dir.filePath(QStringLiteral("none"))});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains("cannot read")) << missing.err.toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "net_config_listener.h"
 #include "platform/cp1252.h"
 #include "script.h"
+#include "terminals_file.h"
 
 #include <QCommandLineParser>
 
@@ -67,7 +68,8 @@ QList<QCommandLineOption> options()
          QStringLiteral("Write each picture a terminal's graphic display receives to "
                         "DIR/terminal-N-graphic.pbm and .png (created when missing). Every "
                         "terminal also has a fingerprint module on its biometric port, which "
-                        "answers the reader commands (see bio in the script language)."),
+                        "answers the reader commands (see bio in the script language), unless "
+                        "its line in the terminals file lists other devices."),
          QStringLiteral("DIR")},
         {QStringLiteral("config-port"),
          QStringLiteral("Listen on port 23 of each terminal's address for the configuration "
@@ -96,7 +98,8 @@ QList<QCommandLineOption> options()
                         "that holds the terminal's address the new address, mask and gateway "
                         "(needs root; for lab namespaces, one terminal each).")},
         {QStringLiteral("reboot-ms"),
-         QStringLiteral("How long a terminal is away while it applies a network configuration "
+         QStringLiteral("How long a terminal is away when it restarts: while it applies a "
+                        "network configuration, and for a script's reboot without a time "
                         "(default 3000)."),
          QStringLiteral("MS")},
         {QStringLiteral("serial-device"),
@@ -374,16 +377,21 @@ QString SimOptions::helpText()
         "--allow-network is given; a terminal's source address must exist on this host\n"
         "(every 127.x.y.z does on Linux).\n"
         "\n");
+    text += TerminalsFileHelp();
+    text += QStringLiteral("\n");
     text += scriptLanguageHelp();
+    text += QStringLiteral("\n");
     text += BiometricModule::scriptHelp();
     text += QStringLiteral(
         "\n"
         "Exit status: 0 after quit or when stopped, 1 when an expect timed out,\n"
-        "2 for a bad command line or script, 3 when a log file, the configuration\n"
-        "port or port 4444 cannot be opened.\n"
+        "2 for a bad command line, terminals file or script, 3 when a log file, the\n"
+        "configuration port, port 4444 or a serial device cannot be opened.\n"
         "\n"
-        "Example:\n"
+        "Examples:\n"
         "  printf 'expect 127.0.0.5\\nkey f1\\ndump\\nquit\\n' |\n"
-        "      varnelo-termsim --server 127.0.0.1:1001 --script -\n");
+        "      varnelo-termsim --server 127.0.0.1:1001 --script -\n"
+        "  varnelo-termsim --server 127.0.0.1:1001 --terminals classroom.terminals \\\n"
+        "      --script training.script\n");
     return text;
 }
