@@ -53,6 +53,16 @@ public:
         }
         return n;
     }
+    // What every connection from address sent, oldest first.
+    [[nodiscard]] QByteArray receivedFrom(const QString &address) const
+    {
+        QByteArray all;
+        for (const Peer &p : m_peers) {
+            if (p.address == address)
+                all += p.received;
+        }
+        return all;
+    }
     [[nodiscard]] QByteArray receivedFromAll() const
     {
         QByteArray all;

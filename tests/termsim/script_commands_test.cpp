@@ -51,8 +51,8 @@ protected:
         }
         for (const auto &u : units) {
             const QByteArray address = u->terminal().settings().source.toString().toLatin1();
-            ASSERT_TRUE(waitUntil([&] { return u->terminal().received().contains(address); },
-                                  kTimeoutMs));
+            ASSERT_TRUE(
+                waitUntil([&] { return u->terminal().received().contains(address); }, kTimeoutMs));
         }
         runner = std::make_unique<ScriptRunner>(list, &out, &err);
     }
@@ -74,16 +74,6 @@ protected:
                 found = p.socket;
         }
         return found;
-    }
-
-    QByteArray receivedFrom(const QString &address) const
-    {
-        QByteArray all;
-        for (const auto &p : server.peers()) {
-            if (p.address == address)
-                all += p.received;
-        }
-        return all;
     }
 
     int connectionsFrom(const QString &address) const
@@ -136,11 +126,11 @@ TEST_F(ScriptCommandsTest, PrinterSwitchChangesTheReplyFrames)
         // The marker's echo shows the print frame was read before it.
         expected += step.reply + step.reply;
         peer(address)->write("\x1b[H\x1b[J" + QByteArray(step.command));
-        ASSERT_TRUE(waitUntil(
-            [&] { return units[0]->terminal().display().text().contains(step.command); },
-            kTimeoutMs));
+        ASSERT_TRUE(
+            waitUntil([&] { return units[0]->terminal().display().text().contains(step.command); },
+                      kTimeoutMs));
         QTest::qWait(100);
-        EXPECT_EQ(receivedFrom(address).toHex(' '), expected.toHex(' ')) << step.command;
+        EXPECT_EQ(server.receivedFrom(address).toHex(' '), expected.toHex(' ')) << step.command;
     }
     EXPECT_EQ(err.data(), "");
 
@@ -202,9 +192,9 @@ TEST_F(ScriptCommandsTest, CardReadArrivesAsTextAndCr)
     ASSERT_NO_FATAL_FAILURE(startUnits({{"127.0.0.44", [](SimUnitSettings &) {}}}));
     ASSERT_TRUE(run("card 0004521987\ncard <48>12\n"));
     EXPECT_TRUE(waitUntil(
-        [&] { return receivedFrom(QStringLiteral("127.0.0.44")) == "0004521987\r012\r"; },
+        [&] { return server.receivedFrom(QStringLiteral("127.0.0.44")) == "0004521987\r012\r"; },
         kTimeoutMs))
-        << receivedFrom(QStringLiteral("127.0.0.44")).toStdString();
+        << server.receivedFrom(QStringLiteral("127.0.0.44")).toStdString();
 }
 
 TEST_F(ScriptCommandsTest, FingerprintMessagesNeedAModule)
@@ -215,12 +205,13 @@ TEST_F(ScriptCommandsTest, FingerprintMessagesNeedAModule)
     }));
     ASSERT_TRUE(run("terminal all\nbio finger\nbio card 1 77\n"));
     EXPECT_TRUE(waitUntil(
-        [&] { return receivedFrom(QStringLiteral("127.0.0.45")) == "#F_OK\rCP1:77\x03"; },
+        [&] { return server.receivedFrom(QStringLiteral("127.0.0.45")) == "#F_OK\rCP1:77\x03"; },
         kTimeoutMs))
-        << receivedFrom(QStringLiteral("127.0.0.45")).toStdString();
-    EXPECT_EQ(err.data(), "line 2: terminal 2 (127.0.0.46) has no biometric module; nothing sent\n"
-                          "line 3: terminal 2 (127.0.0.46) has no biometric module; nothing sent\n");
-    EXPECT_EQ(receivedFrom(QStringLiteral("127.0.0.46")), "");
+        << server.receivedFrom(QStringLiteral("127.0.0.45")).toStdString();
+    EXPECT_EQ(err.data(),
+              "line 2: terminal 2 (127.0.0.46) has no biometric module; nothing sent\n"
+              "line 3: terminal 2 (127.0.0.46) has no biometric module; nothing sent\n");
+    EXPECT_EQ(server.receivedFrom(QStringLiteral("127.0.0.46")), "");
 }
 
 } // namespace

@@ -32,11 +32,11 @@ protected:
 
     SimUnitSettings defaults(const QStringList &extra = {}) const
     {
-        const SimOptions o = SimOptions::parse(
-            QStringList{"varnelo-termsim", "--server",
-                        QStringLiteral("127.0.0.1:%1").arg(server.port()), "--reconnect-delay",
-                        "100"} +
-            extra);
+        const SimOptions o =
+            SimOptions::parse(QStringList{"varnelo-termsim", "--server",
+                                          QStringLiteral("127.0.0.1:%1").arg(server.port()),
+                                          "--reconnect-delay", "100"} +
+                              extra);
         EXPECT_TRUE(o.error.isEmpty()) << o.error.toStdString();
         return o.unitDefaults();
     }
@@ -74,16 +74,6 @@ protected:
         return found;
     }
 
-    QByteArray receivedFrom(const QString &address) const
-    {
-        QByteArray all;
-        for (const auto &p : server.peers()) {
-            if (p.address == address)
-                all += p.received;
-        }
-        return all;
-    }
-
     GreetingServer server{"READY"};
     std::vector<std::unique_ptr<SimUnit>> units;
 };
@@ -98,8 +88,8 @@ TEST_F(SimUnitTest, EachLineOfTheFileIsATerminalOfItsOwnKind)
     ASSERT_EQ(units.size(), 4u);
     for (const auto &u : units) {
         const QByteArray address = u->terminal().settings().source.toString().toLatin1();
-        ASSERT_TRUE(waitUntil([&] { return u->terminal().display().text().contains(address); },
-                              kTimeoutMs))
+        ASSERT_TRUE(
+            waitUntil([&] { return u->terminal().display().text().contains(address); }, kTimeoutMs))
             << address.constData();
     }
     EXPECT_EQ(units[0]->terminal().display().row(0), "127.0.0.31          ");
@@ -119,23 +109,24 @@ TEST_F(SimUnitTest, EachLineOfTheFileIsATerminalOfItsOwnKind)
     peer("127.0.0.34")->write(ask);
 
     const QByteArray refusal = PeripheralDevices::kRefusal;
-    EXPECT_TRUE(waitUntil([&] { return receivedFrom("127.0.0.31") == refusal + refusal; },
+    EXPECT_TRUE(waitUntil([&] { return server.receivedFrom("127.0.0.31") == refusal + refusal; },
                           kTimeoutMs))
-        << receivedFrom("127.0.0.31").toHex(' ').toStdString();
+        << server.receivedFrom("127.0.0.31").toHex(' ').toStdString();
     EXPECT_TRUE(waitUntil(
         [&] {
-            const QByteArray got = receivedFrom("127.0.0.33");
+            const QByteArray got = server.receivedFrom("127.0.0.33");
             return got.contains("BIO:SD") && got.contains("  1,250 kg\x03");
         },
         kTimeoutMs))
-        << receivedFrom("127.0.0.33").toStdString();
-    EXPECT_TRUE(
-        waitUntil([&] { return receivedFrom("127.0.0.34") == "  7,500 kg\x03"; }, kTimeoutMs))
-        << receivedFrom("127.0.0.34").toStdString();
+        << server.receivedFrom("127.0.0.33").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return server.receivedFrom("127.0.0.34") == "  7,500 kg\x03"; },
+                          kTimeoutMs))
+        << server.receivedFrom("127.0.0.34").toStdString();
     // Give the terminals without the device time to answer if they wrongly would.
     QTest::qWait(300);
-    EXPECT_EQ(receivedFrom("127.0.0.32"), "");
-    EXPECT_EQ(receivedFrom("127.0.0.34"), "  7,500 kg\x03") << "no fingerprint module listed";
+    EXPECT_EQ(server.receivedFrom("127.0.0.32"), "");
+    EXPECT_EQ(server.receivedFrom("127.0.0.34"), "  7,500 kg\x03")
+        << "no fingerprint module listed";
     EXPECT_TRUE(units[1]->terminal().display().portLog('l').contains("ab"))
         << "what is sent to a missing printer is still kept for dump";
 }
@@ -145,9 +136,8 @@ TEST_F(SimUnitTest, RecordMadeAnewCarriesTheTerminalsMac)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("t.terminals"));
-    const TerminalsFile parsed =
-        ParseTerminalsFile("127.0.0.36 mac=02:b4:e6:00:00:36 config-port record=recs/t36.rec\n",
-                           file, defaults());
+    const TerminalsFile parsed = ParseTerminalsFile(
+        "127.0.0.36 mac=02:b4:e6:00:00:36 config-port record=recs/t36.rec\n", file, defaults());
     ASSERT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
     SimUnitSettings s = parsed.units.first();
     s.configPortNumber = 0; // any free port: the record is the point here
@@ -228,19 +218,22 @@ TEST_F(SimUnitTest, NetworkConfigurationMovesPort23WithTheTerminal)
     const auto port23Answers = [](const QString &address) {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress(address), ConfigPortListener::kPort);
-        waitUntil([&] { return probe.state() != QAbstractSocket::ConnectingState &&
-                               probe.state() != QAbstractSocket::HostLookupState; },
-                  kTimeoutMs);
+        waitUntil(
+            [&] {
+                return probe.state() != QAbstractSocket::ConnectingState &&
+                       probe.state() != QAbstractSocket::HostLookupState;
+            },
+            kTimeoutMs);
         return probe.state() == QAbstractSocket::ConnectedState;
     };
     EXPECT_TRUE(port23Answers(oldAddress));
 
     QUdpSocket udp;
-    udp.writeDatagram(NetConfigFrame({s.terminal.mac, newAddress, "1001", "127.0.0.1",
-                                      QString::number(server.port()), "255.255.255.0",
-                                      "0.0.0.0", "", ""},
-                                     NetConfigForm::Unicast),
-                      QHostAddress(oldAddress), kNetConfigPort);
+    udp.writeDatagram(
+        NetConfigFrame({s.terminal.mac, newAddress, "1001", "127.0.0.1",
+                        QString::number(server.port()), "255.255.255.0", "0.0.0.0", "", ""},
+                       NetConfigForm::Unicast),
+        QHostAddress(oldAddress), kNetConfigPort);
     ASSERT_TRUE(waitUntil([&] { return units[0]->netConfig()->isRebooting(); }, kTimeoutMs));
     EXPECT_FALSE(port23Answers(oldAddress)) << "away while it restarts";
     EXPECT_FALSE(port23Answers(newAddress)) << "away while it restarts";

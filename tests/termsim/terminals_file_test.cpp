@@ -62,14 +62,15 @@ class TerminalsFileLineTest : public ::testing::TestWithParam<GoodLine>
 TEST_P(TerminalsFileLineTest, SetsWhatTheLineNames)
 {
     const SimUnitSettings defaults = defaultsFrom({"--config-port"});
-    const TerminalsFile file = ParseTerminalsFile("# comment\n\n" + GetParam().line, kFile, defaults);
+    const TerminalsFile file =
+        ParseTerminalsFile("# comment\n\n" + GetParam().line, kFile, defaults);
     ASSERT_TRUE(file.errors.isEmpty()) << file.errors.join('\n').toStdString();
     ASSERT_EQ(file.units.size(), 1);
     SimUnitSettings expected = defaults;
     expected.terminal.source = QHostAddress(QStringLiteral("127.0.0.9"));
     GetParam().expected(expected);
-    EXPECT_EQ(file.units.first(), expected) << "got      " << describe(file.units.first())
-                                            << "\nexpected " << describe(expected);
+    EXPECT_EQ(file.units.first(), expected)
+        << "got      " << describe(file.units.first()) << "\nexpected " << describe(expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,11 +144,12 @@ class TerminalsFileBadLineTest : public ::testing::TestWithParam<BadLine>
 
 TEST_P(TerminalsFileBadLineTest, NamesFileLineAndReason)
 {
-    const TerminalsFile file =
-        ParseTerminalsFile("127.0.0.5\n# the next one is wrong\n" + GetParam().line + "\n127.0.0.6\n",
-                           kFile, defaultsFrom());
+    const TerminalsFile file = ParseTerminalsFile("127.0.0.5\n# the next one is wrong\n" +
+                                                      GetParam().line + "\n127.0.0.6\n",
+                                                  kFile, defaultsFrom());
     ASSERT_EQ(file.errors.size(), 1) << file.errors.join('\n').toStdString();
-    EXPECT_EQ(file.errors.first(), kFile + QStringLiteral(":3: ") + QLatin1String(GetParam().message));
+    EXPECT_EQ(file.errors.first(),
+              kFile + QStringLiteral(":3: ") + QLatin1String(GetParam().message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"badSize", "127.0.0.9 size=6x10", "size must be 4x16 or 8x20, not \"6x10\""},
         BadLine{"badPrinter", "127.0.0.9 printer=jam",
                 "printer must be ack, refuse, silent or none, not \"jam\""},
-        BadLine{"badSerialPort", "127.0.0.9 serial-port=x", "serial-port must be h or r, not \"x\""},
+        BadLine{"badSerialPort", "127.0.0.9 serial-port=x",
+                "serial-port must be h or r, not \"x\""},
         BadLine{"flagWithValue", "127.0.0.9 scale=yes", "scale takes no value"},
         BadLine{"valueMissing", "127.0.0.9 mac", "mac needs a value (mac=...)"},
         BadLine{"valueEmpty", "127.0.0.9 serial=", "serial needs a value (serial=...)"},
@@ -206,8 +209,8 @@ TEST(TerminalsFile, CommandLineGivesTheDefaultsALineOverrides)
     const SimUnitSettings defaults =
         defaultsFrom({"--protocol", "--size", "8x20", "--printer", "silent", "--scale", "--weight",
                       "9 kg", "--serial-port", "r", "--reconnect-delay", "250"});
-    const TerminalsFile file = ParseTerminalsFile("127.0.0.5\n127.0.0.6 vt100 size=4x16\n",
-                                                  QStringLiteral("t"), defaults);
+    const TerminalsFile file =
+        ParseTerminalsFile("127.0.0.5\n127.0.0.6 vt100 size=4x16\n", QStringLiteral("t"), defaults);
     ASSERT_TRUE(file.errors.isEmpty()) << file.errors.join('\n').toStdString();
     ASSERT_EQ(file.units.size(), 2);
     const SimUnitSettings &plain = file.units.at(0);
@@ -231,7 +234,8 @@ TEST(TerminalsFile, EmptyFileAndTooManyTerminalsAreRefused)
               QStringList{"t: no terminals (one address a line)"});
     QByteArray many;
     for (int i = 0; i <= kMaxSimTerminals; ++i)
-        many += "127.0." + QByteArray::number(i / 200) + '.' + QByteArray::number(1 + i % 200) + '\n';
+        many +=
+            "127.0." + QByteArray::number(i / 200) + '.' + QByteArray::number(1 + i % 200) + '\n';
     EXPECT_EQ(ParseTerminalsFile(many, QStringLiteral("t"), defaultsFrom()).errors,
               QStringList{"t: more than 200 terminals"});
 }

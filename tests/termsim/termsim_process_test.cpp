@@ -143,8 +143,9 @@ TEST_F(TermsimProcessTest, HelpDescribesTheScriptLanguage)
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_TRUE(o.out.contains("Usage: varnelo-termsim --server HOST:PORT"));
     EXPECT_TRUE(o.out.contains("Script language"));
-    for (const char *topic : {"--terminals FILE", "Terminals file (--terminals FILE)", "printer ack|refuse|silent",
-                              "reboot [MS]", "card TEXT", "bio finger"})
+    for (const char *topic :
+         {"--terminals FILE", "Terminals file (--terminals FILE)", "printer ack|refuse|silent",
+          "reboot [MS]", "card TEXT", "bio finger"})
         EXPECT_TRUE(o.out.contains(topic)) << topic;
 }
 
@@ -179,10 +180,11 @@ TEST_F(TermsimProcessTest, BadTerminalsFileIsRefusedLineByLineBeforeAnyConnectio
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("127.0.0.5\n127.0.0.5 size=8x20\n# fine\n127.0.0.7 printer=jammed\n");
     f.close();
-    const Outcome o = run({"--server", serverArg(), "--terminals", file, "--script", "-"}, "quit\n");
+    const Outcome o =
+        run({"--server", serverArg(), "--terminals", file, "--script", "-"}, "quit\n");
     EXPECT_EQ(o.exitCode, 2);
-    EXPECT_TRUE(o.err.contains((file + QStringLiteral(":2: 127.0.0.5 is already on line 1\n"))
-                                   .toUtf8()))
+    EXPECT_TRUE(
+        o.err.contains((file + QStringLiteral(":2: 127.0.0.5 is already on line 1\n")).toUtf8()))
         << o.err.toStdString();
     EXPECT_TRUE(o.err.contains((file + QStringLiteral(":4: printer must be ack, refuse, silent or "
                                                       "none, not \"jammed\"\n"))

@@ -77,9 +77,8 @@ void PeripheralDevices::onTerminalData(const QByteArray &bytes)
         seen = log.size();
         if (fresh.isEmpty())
             continue;
-        if (m_settings.printer &&
-            std::find(std::begin(kPrinterPorts), std::end(kPrinterPorts), letter) !=
-                std::end(kPrinterPorts)) {
+        if (m_settings.printer && std::find(std::begin(kPrinterPorts), std::end(kPrinterPorts),
+                                            letter) != std::end(kPrinterPorts)) {
             QByteArray &page = m_printed[letter];
             page += fresh;
             if (page.size() > kPrintedLimit)

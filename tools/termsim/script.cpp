@@ -158,18 +158,6 @@ ParsedLine parseScriptLine(const QByteArray &rawLine, int lineNumber, int termin
         cmd.text = mode;
         break;
     }
-    case Kind::Reboot: {
-        cmd.ms = -1;
-        if (trimmed.isEmpty())
-            break;
-        const auto ms = milliseconds(trimmed);
-        if (!ms)
-            return fail(QStringLiteral("reboot takes milliseconds from 0 to %1, not \"%2\"")
-                            .arg(kMaxScriptMs)
-                            .arg(QString::fromLatin1(trimmed)));
-        cmd.ms = *ms;
-        break;
-    }
     case Kind::Key:
         for (const QByteArray &name : trimmed.simplified().split(' ')) {
             const auto bytes = KeyNames::bytesOf(name);
@@ -182,10 +170,16 @@ ParsedLine parseScriptLine(const QByteArray &rawLine, int lineNumber, int termin
         }
         cmd.text = trimmed;
         break;
-    case Kind::Wait: {
+    case Kind::Wait:
+    case Kind::Reboot: {
+        // A reboot without a time takes the terminal's own restart time.
+        cmd.ms = -1;
+        if (trimmed.isEmpty())
+            break;
         const auto ms = milliseconds(trimmed);
         if (!ms)
-            return fail(QStringLiteral("wait needs milliseconds from 0 to %1, not \"%2\"")
+            return fail(QStringLiteral("%1 needs milliseconds from 0 to %2, not \"%3\"")
+                            .arg(QString::fromLatin1(word))
                             .arg(kMaxScriptMs)
                             .arg(QString::fromLatin1(trimmed)));
         cmd.ms = *ms;

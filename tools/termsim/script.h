@@ -36,7 +36,7 @@ struct ScriptCommand
     int ms = 0;       // Wait: pause; Expect: time-out
     bool on = false;  // Silent
     PeripheralSettings::PrinterReply printer = PeripheralSettings::PrinterReply::Acknowledge;
-    QByteArray text;  // the argument as written, for messages
+    QByteArray text; // the argument as written, for messages
 };
 
 struct ParsedLine

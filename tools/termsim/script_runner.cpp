@@ -20,8 +20,7 @@ QList<SimTerminal *> terminalsOf(const QList<SimUnit *> &units)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(QList<SimUnit *> units, QIODevice *out, QIODevice *err,
-                           QObject *parent)
+ScriptRunner::ScriptRunner(QList<SimUnit *> units, QIODevice *out, QIODevice *err, QObject *parent)
     : ScriptRunner(terminalsOf(units), out, err, parent)
 {
     m_units = std::move(units);
@@ -29,8 +28,8 @@ ScriptRunner::ScriptRunner(QList<SimUnit *> units, QIODevice *out, QIODevice *er
 
 ScriptRunner::ScriptRunner(QList<SimTerminal *> terminals, QIODevice *out, QIODevice *err,
                            QObject *parent)
-    : QObject(parent), m_terminals(std::move(terminals)),
-      m_units(m_terminals.size(), nullptr), m_out(out), m_err(err)
+    : QObject(parent), m_terminals(std::move(terminals)), m_units(m_terminals.size(), nullptr),
+      m_out(out), m_err(err)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {

@@ -19,8 +19,7 @@ class ScriptRunner : public QObject
 
 public:
     // out receives dump output, err the errors and warnings; neither is owned.
-    ScriptRunner(QList<SimUnit *> units, QIODevice *out, QIODevice *err,
-                 QObject *parent = nullptr);
+    ScriptRunner(QList<SimUnit *> units, QIODevice *out, QIODevice *err, QObject *parent = nullptr);
     // Bare terminals: every command but printer works; a reboot without a
     // time keeps them away for kDefaultRebootMs.
     ScriptRunner(QList<SimTerminal *> terminals, QIODevice *out, QIODevice *err,

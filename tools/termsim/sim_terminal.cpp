@@ -141,8 +141,7 @@ void SimTerminal::setSilent(bool silent)
     }
 }
 
-void SimTerminal::setAddresses(const QHostAddress &source, const QHostAddress &server,
-                               quint16 port)
+void SimTerminal::setAddresses(const QHostAddress &source, const QHostAddress &server, quint16 port)
 {
     m_settings.source = source;
     m_settings.server = server;
@@ -158,9 +157,9 @@ bool SimTerminal::send(const QByteArray &bytes)
 
 bool SimTerminal::enableConfigPort(quint16 port, QString *error)
 {
-    auto store = std::make_unique<ConfigRecordStore>(m_settings.recordDir, m_settings.source,
-                                                     m_settings.configPassword,
-                                                     m_settings.mac.toLatin1());
+    auto store =
+        std::make_unique<ConfigRecordStore>(m_settings.recordDir, m_settings.source,
+                                            m_settings.configPassword, m_settings.mac.toLatin1());
     if (!m_settings.recordFile.isEmpty())
         store->setRecordFile(m_settings.recordFile);
     QString storeError;

@@ -13,10 +13,9 @@ bool SimUnitSettings::operator==(const SimUnitSettings &o) const
            a.port == b.port && a.rows == b.rows && a.columns == b.columns &&
            a.protocol == b.protocol && a.reconnectDelayMs == b.reconnectDelayMs &&
            a.logDir == b.logDir && a.recordDir == b.recordDir &&
-           a.configPassword == b.configPassword && a.recordFile == b.recordFile &&
-           a.mac == b.mac && configPort == o.configPort &&
-           configPortNumber == o.configPortNumber && rebootMs == o.rebootMs &&
-           netApply == o.netApply && allowNetwork == o.allowNetwork &&
+           a.configPassword == b.configPassword && a.recordFile == b.recordFile && a.mac == b.mac &&
+           configPort == o.configPort && configPortNumber == o.configPortNumber &&
+           rebootMs == o.rebootMs && netApply == o.netApply && allowNetwork == o.allowNetwork &&
            pictureDir == o.pictureDir && biometric == o.biometric && graphic == o.graphic &&
            d.serialLetter == e.serialLetter && d.serialDevice == e.serialDevice &&
            d.serialBaud == e.serialBaud && d.spoilByte == e.spoilByte && d.printer == e.printer &&

@@ -52,8 +52,8 @@ std::optional<QList<Field>> splitFields(const QByteArray &line, QString *error)
     }
 }
 
-const QList<QByteArray> kFlags = {"protocol", "vt100", "scale", "biometric", "graphic",
-                                  "config-port"};
+const QList<QByteArray> kFlags = {"protocol",  "vt100",   "scale",
+                                  "biometric", "graphic", "config-port"};
 const QList<QByteArray> kValues = {"mac",     "size",   "password", "record",
                                    "printer", "weight", "serial",   "serial-port"};
 // The devices a line may list; a line that lists any has exactly those.
