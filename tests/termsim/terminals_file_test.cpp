@@ -206,9 +206,9 @@ TEST(TerminalsFile, EveryBadLineIsToldAndTheGoodOnesAreNumberedInOrder)
 
 TEST(TerminalsFile, CommandLineGivesTheDefaultsALineOverrides)
 {
-    const SimUnitSettings defaults =
-        defaultsFrom({"--protocol", "--size", "8x20", "--printer", "silent", "--scale", "--weight",
-                      "9 kg", "--serial-port", "r", "--reconnect-delay", "250"});
+    const SimUnitSettings defaults = defaultsFrom(
+        {"--protocol", "--size", "8x20", "--printer", "silent", "--scale", "--weight", "9 kg",
+         "--serial-port", "r", "--reconnect-delay", "250", "--reboot-ms", "700"});
     const TerminalsFile file =
         ParseTerminalsFile("127.0.0.5\n127.0.0.6 vt100 size=4x16\n", QStringLiteral("t"), defaults);
     ASSERT_TRUE(file.errors.isEmpty()) << file.errors.join('\n').toStdString();
@@ -217,6 +217,7 @@ TEST(TerminalsFile, CommandLineGivesTheDefaultsALineOverrides)
     EXPECT_TRUE(plain.terminal.protocol);
     EXPECT_EQ(plain.terminal.rows, 8);
     EXPECT_EQ(plain.terminal.reconnectDelayMs, 250);
+    EXPECT_EQ(plain.rebootMs, 700);
     EXPECT_EQ(plain.devices.printerReply, PeripheralSettings::PrinterReply::Silent);
     EXPECT_TRUE(plain.devices.scale);
     EXPECT_EQ(plain.devices.weight, "9 kg");
