@@ -5,10 +5,12 @@
 
 bool LoopbackEcho::isLoopback(const QString &address)
 {
-    bool ok = false;
-    const QHostAddress host(address.trimmed());
-    host.toIPv4Address(&ok);
-    return ok && host.isLoopback();
+    // Only the plain dotted form, the one the echo service itself accepts, so
+    // that both read the same address.
+    const QString text = address.trimmed();
+    const QHostAddress host(text);
+    return host.protocol() == QAbstractSocket::IPv4Protocol && host.toString() == text &&
+           host.isLoopback();
 }
 
 EchoReply LoopbackEcho::refused(const QString &address)

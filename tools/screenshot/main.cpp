@@ -38,7 +38,11 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    ShotSession session;
+    // The main window alone needs no configuration port: port 23 is left to
+    // whoever else may be serving it.
+    ShotSession::Options options;
+    options.configPort23 = all;
+    ShotSession session(options);
     QString error;
     if (!session.start(&error)) {
         say(error);
