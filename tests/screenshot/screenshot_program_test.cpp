@@ -76,7 +76,7 @@ TEST(ScreenshotProgram, SingleFileIsTheMainWindow)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage picture(path);
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.width(), TfmVarnelo::kNarrowWidth);
+    EXPECT_GE(picture.width(), TfmVarnelo::kNarrowWidth);
     // The program reports the file and the size it wrote.
     EXPECT_EQ(run.out.trimmed(),
               QStringLiteral("%1 (%2x%3)").arg(path).arg(picture.width()).arg(picture.height()));

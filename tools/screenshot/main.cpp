@@ -20,6 +20,17 @@ namespace {
 constexpr char kUsage[] = "usage: varnelo-screenshot FILE.png      the main window\n"
                           "       varnelo-screenshot --all FOLDER  every window, one PNG each\n";
 
+// The offscreen platform warns about each window feature it lacks (size hints,
+// raising); none of it matters to a picture.
+QtMessageHandler g_defaultHandler = nullptr;
+
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_defaultHandler(type, context, text);
+}
+
 void say(const QString &text)
 {
     std::fprintf(stderr, "varnelo-screenshot: %s\n", qPrintable(text));
@@ -30,6 +41,7 @@ void say(const QString &text)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_defaultHandler = qInstallMessageHandler(dropPlatformNotices);
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
     const bool all = args.size() == 2 && args.first() == QLatin1String("--all");
