@@ -18,6 +18,7 @@
 #include "shot_session.h"
 #include "sim_terminal.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -116,6 +117,10 @@ protected:
                       gridMac(DemoNetwork::terminals().at(0)));
         } else if (file == QLatin1String("udp-window.png")) {
             EXPECT_EQ(findNamed<QLineEdit>(&window, "edIPLOCAL")->text(), selected);
+            // The PC's side comes from its own (made-up) ipconfig listing.
+            EXPECT_EQ(findNamed<QComboBox>(&window, "cbIP_Remoto")->currentText(),
+                      DemoNetwork::kPcAddress);
+            EXPECT_EQ(findNamed<QLineEdit>(&window, "edMASK")->text(), QStringLiteral("255.0.0.0"));
         } else if (file == QLatin1String("arp-window.png")) {
             const QString listed = findNamed<QTextEdit>(&window, "RichEdit1")->toPlainText();
             for (const Terminal &t : DemoNetwork::terminals()) {
