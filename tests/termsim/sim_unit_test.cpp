@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -144,36 +145,35 @@ TEST_F(SimUnitTest, RecordMadeAnewCarriesTheTerminalsMac)
     ASSERT_NO_FATAL_FAILURE(startUnit(s));
     const quint16 configPort = units[0]->terminal().configPort()->port();
 
-    // The framed protocol's read returns it...
-    QTcpSocket framed;
-    framed.connectToHost(QHostAddress(QStringLiteral("127.0.0.36")), configPort);
-    ASSERT_TRUE(waitUntil([&] { return framed.state() == QAbstractSocket::ConnectedState; }));
-    framed.write("\x82L123456\x83");
-    QByteArray record;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            record += framed.readAll();
-            return record.size() >= kRecordSize;
-        },
-        kTimeoutMs));
+    // The configuration port's answer to request, read until enough(answer) holds.
+    const auto ask = [&](const QByteArray &request,
+                         const std::function<bool(const QByteArray &)> &enough) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress(QStringLiteral("127.0.0.36")), configPort);
+        QByteArray answer;
+        if (!waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
+            return answer;
+        socket.write(request);
+        waitUntil(
+            [&] {
+                answer += socket.readAll();
+                return enough(answer);
+            },
+            kTimeoutMs);
+        socket.disconnectFromHost();
+        waitUntil([&] { return !units[0]->terminal().configPort()->hasConnection(); });
+        return answer;
+    };
     const TextField *mac = RecordLayout::text(QStringLiteral("edMac"));
-    EXPECT_EQ(record.mid(mac->offset, 12), "02B4E6000036");
-    framed.disconnectFromHost();
-    ASSERT_TRUE(waitUntil([&] { return !units[0]->terminal().configPort()->hasConnection(); }));
 
-    // ...the set-up menu shows it, and the file beside the terminals file holds it.
-    QTcpSocket menu;
-    menu.connectToHost(QHostAddress(QStringLiteral("127.0.0.36")), configPort);
-    ASSERT_TRUE(waitUntil([&] { return menu.state() == QAbstractSocket::ConnectedState; }));
-    menu.write("\r");
-    QByteArray screen;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            screen += menu.readAll();
-            return screen.contains("02B4E6000036");
-        },
-        kTimeoutMs))
-        << screen.toStdString();
+    // The framed protocol's read returns it, the set-up menu shows it, and the
+    // file beside the terminals file holds it.
+    const QByteArray record =
+        ask("\x82L123456\x83", [](const QByteArray &a) { return a.size() >= kRecordSize; });
+    EXPECT_EQ(record.mid(mac->offset, 12), "02B4E6000036");
+    const QByteArray screen =
+        ask("\r", [](const QByteArray &a) { return a.contains("02B4E6000036"); });
+    EXPECT_TRUE(screen.contains("02B4E6000036")) << screen.toStdString();
     QFile stored(dir.filePath(QStringLiteral("recs/t36.rec")));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll().mid(mac->offset, 12), "02B4E6000036");
