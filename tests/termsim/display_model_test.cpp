@@ -134,6 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ok"}, 1, 3, {}},
         DisplayCase{"protocolEnvelopeStillWorks", 4, 16, kProtocol,
                     "\x1b[?24c\x1b[5i[L1234]\x1b[4i", {}, 1, 1, {{'c', "[L1234]"}}},
+        DisplayCase{"protocolEnvelopeTakesStx", 4, 16, kProtocol,
+                    QByteArray("\x1b[?24f\x1b[5i\x02\x00\x1b[4i\x02" "Dok\x03", 21), {"ok"}, 1, 3,
+                    {{'f', QByteArray("\x02\x00", 2)}}},
         DisplayCase{"vt100ModeShowsFrameLetters", 4, 16, kVt100, "\x02L\x03", {"L"}, 1, 2, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 // clang-format on

@@ -2,9 +2,11 @@
 // made from the command line's defaults, and the message every kind of bad
 // line gets.
 
+#include "script.h"
 #include "sim_options.h"
 #include "terminals_file.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -265,6 +267,27 @@ TEST(TerminalsFile, OptionsThatNameTerminalsCannotComeWithTheFile)
         {"varnelo-termsim", "--server", "127.0.0.1:1001", "--terminals", "f", "--net-apply"});
     EXPECT_TRUE(ok.error.isEmpty()) << "--net-apply serves the file's terminals with a MAC";
     EXPECT_EQ(ok.terminalsFile, QStringLiteral("f"));
+}
+
+// The examples shipped for trainers: the classroom file and the session
+// written for it must both be read without a complaint.
+TEST(TerminalsFile, ShippedExamplesAreGood)
+{
+    const QString folder = QStringLiteral(VARNELO_SOURCE_DIR "/tools/termsim/examples/");
+    QFile terminals(folder + QStringLiteral("classroom.terminals"));
+    ASSERT_TRUE(terminals.open(QIODevice::ReadOnly));
+    const TerminalsFile classroom =
+        ParseTerminalsFile(terminals.readAll(), terminals.fileName(), defaultsFrom());
+    EXPECT_TRUE(classroom.errors.isEmpty()) << classroom.errors.join('\n').toStdString();
+    EXPECT_EQ(classroom.units.size(), 6);
+
+    QFile script(folder + QStringLiteral("training.script"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    int number = 0;
+    for (const QByteArray &line : script.readAll().split('\n')) {
+        const ParsedLine parsed = parseScriptLine(line, ++number, int(classroom.units.size()));
+        EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    }
 }
 
 } // namespace

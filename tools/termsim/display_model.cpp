@@ -131,12 +131,14 @@ void DisplayModel::ground(char c)
         m_state = State::Escape;
         return;
     }
-    if (m_mode == Mode::Protocol && c == kStx) {
-        m_state = State::FrameLetter;
-        return;
-    }
+    // An open port takes every byte, STX too: a reader command such as
+    // Habilita (0x02 0x00) must reach the device in protocol mode as well.
     if (m_portOpen) {
         toPort(m_port, c);
+        return;
+    }
+    if (m_mode == Mode::Protocol && c == kStx) {
+        m_state = State::FrameLetter;
         return;
     }
     writeText(c);
