@@ -5,6 +5,7 @@
 #include "app/tfm_varnelo.h"
 #include "harness/fake_prompts.h"
 #include "harness/lab_network.h"
+#include "harness/lab_product.h"
 #include "harness/loopback_client.h"
 #include "harness/test_folders.h"
 #include "netconfig/classify_mac.h"
@@ -23,14 +24,6 @@
 namespace {
 
 using Col = StatusGridModel::Column;
-
-// Colour of a cell's bottom-right corner, where no text is drawn.
-QColor cellCorner(QTableView *view, int row, int column)
-{
-    const QImage image = view->viewport()->grab().toImage();
-    const QRect rect = view->visualRect(view->model()->index(row, column));
-    return image.pixelColor(rect.right() - 2, rect.bottom() - 1);
-}
 
 TEST(LabGrid, TerminalsInAndAtTheStartOfTheMakersRangeAreWhiteAndYellow)
 {
