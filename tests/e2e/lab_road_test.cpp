@@ -49,11 +49,8 @@ TEST(LabRoad, OneTerminalFromConnectionToDropAndLog)
     const QString ip = lab.address(QStringLiteral("t1"));
 
     LabProduct product(lab.namespaceOf(QStringLiteral("pc")));
-    ASSERT_TRUE(product.error().isEmpty()) << product.error().toStdString();
-    if (const QString why = product.echoUnavailable(); !why.isEmpty())
-        GTEST_SKIP() << "ICMP echo unavailable: " << why.toStdString();
-    TfmVarnelo *window = product.start("PortaTCP=1001\r\nStatus=100\r\n");
-    ASSERT_NE(window, nullptr);
+    START_LAB_PRODUCT(product, "PortaTCP=1001\r\nStatus=100\r\n");
+    TfmVarnelo *window = &product.window();
     TerminalServer &server = window->server();
     StatusGridModel &grid = server.grid();
     const auto named = [&](const char *name) {

@@ -139,11 +139,8 @@ TEST(LabScenario, TechnicianSessionFromUpToDown)
 
     {
         LabProduct product(scenario.namespaceOf(QStringLiteral("pc")));
-        ASSERT_TRUE(product.error().isEmpty()) << product.error().toStdString();
-        if (const QString why = product.echoUnavailable(); !why.isEmpty())
-            GTEST_SKIP() << "ICMP echo unavailable: " << why.toStdString();
-        TfmVarnelo *window = product.start("PortaTCP=1001\r\nStatus=200\r\n");
-        ASSERT_NE(window, nullptr);
+        START_LAB_PRODUCT(product, "PortaTCP=1001\r\nStatus=200\r\n");
+        TfmVarnelo *window = &product.window();
         InstallUdpTool(*window, std::make_shared<UdpWindowState>());
         TerminalServer &server = window->server();
         StatusGridModel &grid = server.grid();

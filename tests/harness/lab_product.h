@@ -79,6 +79,14 @@ private:
     std::unique_ptr<TfmVarnelo> m_window; // last: gone before what it uses
 };
 
+// Starts the product's window in the lab with the settings lines, failing the
+// current test when it cannot and skipping it when the PC cannot ping.
+#define START_LAB_PRODUCT(product, settings)                                                       \
+    ASSERT_TRUE((product).error().isEmpty()) << (product).error().toStdString();                   \
+    if (const QString noEcho = (product).echoUnavailable(); !noEcho.isEmpty())                     \
+        GTEST_SKIP() << "ICMP echo unavailable: " << noEcho.toStdString();                         \
+    ASSERT_NE((product).start(settings), nullptr)
+
 // The colour a grid paints a cell with, read at the cell's bottom-right
 // corner, where no text is drawn; the grid is scrolled to the cell first.
 inline QColor cellCorner(QTableView *view, int row, int column)

@@ -56,26 +56,13 @@ t6 02:b4:e6:00:10:06 unaddressed'
 SILENT_NODE=t5
 FRESH_NODE=t6
 
-die() {
-    echo "scenario.sh: $*" >&2
-    exit 1
-}
+PROG=scenario.sh
+# shellcheck source=tools/lab/lab_common.sh
+. "$HERE/lab_common.sh"
 
 usage() {
     sed -n '6,20p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
-}
-
-check_name() {
-    case "$1" in
-    '' | *[!A-Za-z0-9_-]*) die "invalid scenario name '$1' (letters, digits, '_' and '-')" ;;
-    esac
-}
-
-require_root() {
-    [ "$(id -u)" = 0 ] ||
-        die "must run as root: the lab's network namespaces and port 23 need it (try sudo)"
-    command -v ip >/dev/null 2>&1 || die "the 'ip' command (iproute2) is missing"
 }
 
 is_number() {
@@ -205,8 +192,9 @@ up() {
         esac
         shift 2
     done
-    is_number "$PORT" && [ "$PORT" -ge 1 ] && [ "$PORT" -le 65535 ] ||
+    if ! is_number "$PORT" || [ "$PORT" -lt 1 ] || [ "$PORT" -gt 65535 ]; then
         die "the port must be a number from 1 to 65535"
+    fi
     is_number "$SILENT_AFTER" || die "--silent-after takes whole seconds"
     is_number "$RECONNECT_DELAY" || die "--reconnect-delay takes milliseconds"
     is_number "$REBOOT_MS" || die "--reboot-ms takes milliseconds"
@@ -231,6 +219,7 @@ up() {
     # from a sender it has no route back to, as the PC is).
     ip -n "$NAME-$FRESH_NODE" addr flush dev eth0
     ip -n "$NAME-$FRESH_NODE" addr add "$FRESH_ADDRESS/$FRESH_PREFIX" dev eth0
+    # shellcheck disable=SC2016 # expanded by the inner shell
     ip netns exec "$NAME-$FRESH_NODE" sh -c \
         'for f in /proc/sys/net/ipv4/conf/*/rp_filter; do echo 0 > "$f"; done'
 
@@ -283,8 +272,8 @@ status() {
 command=$1
 NAME=$2
 shift 2
-check_name "$NAME"
-require_root
+check_name "$NAME" scenario
+require_root "the lab's network namespaces and port 23 need it (try sudo)"
 
 case "$command" in
 up) up "$@" ;;
