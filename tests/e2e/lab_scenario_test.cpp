@@ -134,6 +134,9 @@ TEST(LabScenario, TechnicianSessionFromUpToDown)
     ASSERT_EQ(up.exitCode, 0) << up.error.toStdString();
     EXPECT_TRUE(up.output.contains(QStringLiteral("lab.sh exec %1 pc").arg(scenario.name())))
         << up.output.toStdString();
+    for (const char *mac : {"02:a0:c1:d2:e1:23", "02:b4:e6:00:10:02", "06:c8:f0:00:00:00",
+                            "02:00:0a:e7:00:14", "02:b4:e6:00:10:05", "02:b4:e6:00:10:06"})
+        EXPECT_TRUE(up.output.contains(QLatin1String(mac))) << "the table names " << mac;
     const QList<int> pids = scenario.pids();
     ASSERT_EQ(pids.size(), 7) << "six simulators and the silencer";
 

@@ -74,6 +74,7 @@ is_number() {
 owned_pid() {
     pid=$(cat "$1" 2>/dev/null) || return 1
     is_number "$pid" || return 1
+    [ "$pid" != $$ ] || return 1 # a stale pid file naming this very run
     [ -d "/proc/$pid" ] || return 1
     case "$(basename "$1")" in
     silencer.pid)
