@@ -6,6 +6,7 @@
 
 #include "harness/lab_product.h"
 #include "harness/loopback_client.h"
+#include "harness/widget_lookup.h"
 #include "platform/cp1252.h"
 #include "server/connection_list.h"
 #include "server/log_file.h"
@@ -53,13 +54,10 @@ TEST(LabRoad, OneTerminalFromConnectionToDropAndLog)
     TfmVarnelo *window = &product.window();
     TerminalServer &server = window->server();
     StatusGridModel &grid = server.grid();
-    const auto named = [&](const char *name) {
-        return window->findChild<QWidget *>(QString::fromLatin1(name));
-    };
-    auto *memo = qobject_cast<QPlainTextEdit *>(named("mmDados"));
+    auto *memo = findNamed<QPlainTextEdit>(window, "mmDados");
     ASSERT_NE(memo, nullptr);
-    qobject_cast<QCheckBox *>(named("cbCriaLog"))->click();
-    qobject_cast<QCheckBox *>(named("cbRecebe"))->click();
+    findNamed<QCheckBox>(window, "cbCriaLog")->click();
+    findNamed<QCheckBox>(window, "cbRecebe")->click();
     server.BtIniciarClick();
     ASSERT_TRUE(server.isListening());
 
@@ -91,7 +89,7 @@ TEST(LabRoad, OneTerminalFromConnectionToDropAndLog)
     EXPECT_EQ(grid.cell(row, Col::Mac), QStringLiteral("02B4E6001001"));
     EXPECT_EQ(grid.cell(row, Col::Count), QStringLiteral("001"));
     EXPECT_EQ(server.SelectedTerminal(), ip);
-    auto *view = window->findChild<QTableView *>(QStringLiteral("sgStatus"));
+    auto *view = findNamed<QTableView>(window, "sgStatus");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(cellCorner(view, row, Col::Mac), QColor(Qt::white)) << "inside the maker's range";
 
@@ -104,14 +102,14 @@ TEST(LabRoad, OneTerminalFromConnectionToDropAndLog)
         << memo->toPlainText().toStdString();
 
     // 4. "Limpar Display", then "Enviar" writes the memo's text on the display.
-    qobject_cast<QPushButton *>(named("btLimpaDisplay"))->click();
+    findNamed<QPushButton>(window, "btLimpaDisplay")->click();
     ASSERT_TRUE(waitUntil([&] { return terminal->display().text().trimmed().isEmpty(); }))
         << terminal->display().text().constData();
     QByteArray memoText;
     for (const QString &line : memo->toPlainText().split(QLatin1Char('\n')))
         memoText += Cp1252::fromUnicode(line) + "\r\n";
     terminal->clearReceived();
-    qobject_cast<QPushButton *>(named("BtEnvia"))->click();
+    findNamed<QPushButton>(window, "BtEnvia")->click();
     ASSERT_TRUE(waitUntil([&] { return terminal->received() == memoText; }))
         << terminal->received().constData();
     EXPECT_FALSE(terminal->display().text().trimmed().isEmpty());

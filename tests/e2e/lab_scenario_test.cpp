@@ -7,6 +7,7 @@
 #include "app/udp_tool.h"
 #include "harness/lab_product.h"
 #include "harness/loopback_client.h"
+#include "harness/widget_lookup.h"
 #include "netconfig/tfm_udp.h"
 #include "netconfig/udp_widgets.h"
 #include "netconfig/udp_window_state.h"
@@ -173,7 +174,7 @@ TEST(LabScenario, TechnicianSessionFromUpToDown)
             },
             15000))
             << server.connections().size() << " connected";
-        auto *view = window->findChild<QTableView *>(QStringLiteral("sgStatus"));
+        auto *view = findNamed<QTableView>(window, "sgStatus");
         ASSERT_NE(view, nullptr);
         for (const Expected &e : addressed) {
             const int row = grid.FindGridRow(QString::fromLatin1(e.ip));
@@ -188,20 +189,16 @@ TEST(LabScenario, TechnicianSessionFromUpToDown)
         auto *udp =
             qobject_cast<TfmUDP *>(window->toolWindows().existing(ToolWindows::Tool::UdpConfig));
         ASSERT_NE(udp, nullptr);
-        const auto field = [&](const char *name) {
-            return udp->findChild<QLineEdit *>(QString::fromLatin1(name));
-        };
+        const auto field = [&](const char *name) { return findNamed<QLineEdit>(udp, name); };
         field("edMAC")->setText(QStringLiteral("02B4E6001006"));
         field("edIPLOCAL")->setText(QStringLiteral("10.231.0.16"));
-        udp->findChild<QComboBox *>(QStringLiteral("cbIP_Remoto"))
-            ->setEditText(QStringLiteral("10.231.0.1"));
+        findNamed<QComboBox>(udp, "cbIP_Remoto")->setEditText(QStringLiteral("10.231.0.1"));
         field("edPORTAR")->setText(QStringLiteral("1001"));
         field("edMASK")->setText(QStringLiteral("255.255.255.0"));
-        setComboText(udp->findChild<QComboBox *>(QStringLiteral("cbGATEWAY")),
-                     QStringLiteral("0.0.0.0"));
-        udp->findChild<QPushButton *>(QStringLiteral("btBroadcast"))->click();
+        setComboText(findNamed<QComboBox>(udp, "cbGATEWAY"), QStringLiteral("0.0.0.0"));
+        findNamed<QPushButton>(udp, "btBroadcast")->click();
 
-        auto *memo = udp->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+        auto *memo = findNamed<QPlainTextEdit>(udp, "Memo1");
         ASSERT_TRUE(waitUntil([&] { return memo->toPlainText().contains("Recebido:"); }, 60000))
             << memo->toPlainText().toStdString();
         const QString series = memo->toPlainText();

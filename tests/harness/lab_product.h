@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QString>
 #include <QTableView>
+#include <gtest/gtest.h>
 #include <memory>
 
 class LabProduct
@@ -58,7 +59,6 @@ public:
     [[nodiscard]] TfmVarnelo &window() { return *m_window; }
     [[nodiscard]] const Folders &folders() const { return m_dirs.folders(); }
     [[nodiscard]] const Clock &clock() const { return m_clock; }
-    FakePrompts &prompts() { return m_prompts; }
 
 private:
     // Made on first use, so that its sockets belong to the pc namespace.
