@@ -129,6 +129,10 @@ down() {
     done
     "$LAB" down "$NAME"
     rm -rf "$state"
+    # The default folder goes with the last scenario; one given is the user's.
+    if [ -z "${VARNELO_SCENARIO_DIR:-}" ]; then
+        rmdir "$STATE_ROOT" 2>/dev/null || true
+    fi
 }
 
 # Brings the silent terminal's link down after $1 seconds, in the background.
