@@ -14,6 +14,9 @@ StatusPanels::StatusPanels(QWidget *window) : m_bar(new QStatusBar(window))
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (widths[i] > 0)
             label->setMinimumWidth(widths[i]);
+        // A long report (a missing ICMP permission, a file error) is cut at the
+        // panel's edge rather than widening the whole window past the screen.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_bar->addWidget(label, i == kPanels - 1 ? 1 : 0);
         m_panels.append(label);
     }

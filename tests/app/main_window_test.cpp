@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -160,6 +161,18 @@ TEST_F(MainWindowTest, StatusBarShowsASingleAddressAlone)
 {
     host.addresses = {QStringLiteral("10.0.0.5")};
     EXPECT_EQ(open().statusPanels().text(1), QStringLiteral("10.0.0.5"));
+}
+
+TEST_F(MainWindowTest, LongStatusReportDoesNotWidenTheWindow)
+{
+    TfmVarnelo &w = open();
+    w.show();
+    const int width = w.minimumSizeHint().width();
+    w.statusPanels().setText(1, QString(300, QLatin1Char('1')));
+    w.statusPanels().setText(2, QStringLiteral("Ping indisponível: ") + QString(400, QLatin1Char('x')));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.minimumSizeHint().width(), width);
+    EXPECT_EQ(w.statusPanels().text(2).size(), 419);
 }
 
 TEST_F(MainWindowTest, ConectaAutoTogglesItsKey)

@@ -1,73 +1,39 @@
-// Renders the main window with two simulated terminals connected over loopback
-// to a PNG file, on Qt's offscreen platform, for the documentation:
+// Renders Varnelo's windows from a demonstration session to PNG files, on
+// Qt's offscreen platform, for the documentation:
 //
-//   varnelo-screenshot docs/main-window.png
+//   varnelo-screenshot --all docs      every window, one PNG each
+//   varnelo-screenshot main.png        the main window alone
 //
-// Everything runs in temporary folders; nothing leaves 127.0.0.0/8.
+// The terminals are simulated on loopback addresses and everything is kept in
+// temporary folders; nothing leaves 127.0.0.0/8.
 
-#include "app/tfm_varnelo.h"
-#include "platform/clock.h"
-#include "platform/command_runner.h"
-#include "platform/local_addresses.h"
-#include "platform/prompts.h"
-#include "server/terminal_server.h"
-#include "sim_terminal.h"
+#include "render_shots.h"
+#include "shot_session.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QLineEdit>
-#include <QTcpServer>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace {
 
-// The ARP table a PC would list after talking to the two demonstration
-// terminals: one inside the maker's range, one at the very start of it.
-const QByteArray kDemoArpListing = "\r\nInterface: 127.0.0.1 --- 0x1\r\n"
-                                   "  Endere\xe7o IP           Endere\xe7o f\xedsico       Tipo\r\n"
-                                   "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-                                   "  127.0.0.6             06-c8-f0-00-00-00     din\xe2mico\r\n";
+constexpr char kUsage[] = "usage: varnelo-screenshot FILE.png      the main window\n"
+                          "       varnelo-screenshot --all FOLDER  every window, one PNG each\n";
 
-// Runs nothing; an "arp -a" redirected to a file gets the demonstration table.
-class DemoCommandRunner final : public CommandRunner
+// The offscreen platform warns about each window feature it lacks (size hints,
+// raising); none of it matters to a picture.
+QtMessageHandler g_defaultHandler = nullptr;
+
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-public:
-    bool runHidden(const QString &commandLine, int, bool) override { return act(commandLine); }
-    bool startHidden(const QString &commandLine) override { return act(commandLine); }
-    bool winExec(const QString &, bool) override { return false; }
-    bool shellExecute(const QString &, bool) override { return false; }
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_defaultHandler(type, context, text);
+}
 
-private:
-    static bool act(const QString &commandLine)
-    {
-        const qsizetype redirect = commandLine.indexOf(QLatin1Char('>'));
-        if (!commandLine.contains(QLatin1String("arp -a")) || redirect < 0)
-            return false;
-        QString path = commandLine.mid(redirect).remove(QLatin1Char('>')).remove(QLatin1Char('"'));
-        QFile file(path.trimmed());
-        return file.open(QIODevice::WriteOnly) && file.write(kDemoArpListing) > 0;
-    }
-};
-
-class DemoHost final : public HostInfo
+void say(const QString &text)
 {
-public:
-    [[nodiscard]] QStringList localAddresses() const override
-    {
-        return {QStringLiteral("192.168.0.10")};
-    }
-};
-
-void waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::fprintf(stderr, "varnelo-screenshot: %s\n", qPrintable(text));
 }
 
 } // namespace
@@ -75,55 +41,45 @@ void waitFor(const std::function<bool()> &done, int timeoutMs)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_defaultHandler = qInstallMessageHandler(dropPlatformNotices);
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: varnelo-screenshot FILE.png\n", stderr);
+    const QStringList args = QApplication::arguments().mid(1);
+    const bool all = args.size() == 2 && args.first() == QLatin1String("--all");
+    if (!all && (args.size() != 1 || args.first().startsWith(QLatin1Char('-')))) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
 
-    QTemporaryDir programDir;
-    QTemporaryDir tempDir;
-    Folders folders;
-    folders.program = programDir.path() + QLatin1Char('/');
-    folders.temp = tempDir.path() + QLatin1Char('/');
-    QtPrompts prompts;
-    DemoCommandRunner runner;
-    DemoHost host;
-    SystemClock clock;
-    const Platform platform{&prompts, nullptr, &runner, &host, &clock, folders};
-
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-
-    TfmVarnelo window(platform);
-    window.findChild<QLineEdit *>(QStringLiteral("VPorta"))->setText(QString::number(port));
-    window.show();
-    window.server().BtIniciarClick();
-    if (!window.server().isListening()) {
-        std::fputs("varnelo-screenshot: the server did not start\n", stderr);
+    // The main window alone needs no configuration port: port 23 is left to
+    // whoever else may be serving it.
+    ShotSession::Options options;
+    options.configPort23 = all;
+    ShotSession session(options);
+    QString error;
+    if (!session.start(&error)) {
+        say(error);
         return 1;
     }
 
-    std::vector<std::unique_ptr<SimTerminal>> terminals;
-    for (const char *source : {"127.0.0.5", "127.0.0.6"}) {
-        SimTerminalSettings settings;
-        settings.source = QHostAddress(QString::fromLatin1(source));
-        settings.port = port;
-        terminals.push_back(std::make_unique<SimTerminal>(settings));
-        terminals.back()->start();
-        const auto expected = static_cast<qsizetype>(terminals.size());
-        waitFor([&] { return window.server().connections().size() == expected; }, 5000);
+    QList<RenderedShot> rendered;
+    bool done = false;
+    if (all) {
+        done = renderShots(session, args.at(1), {}, &rendered, &error);
+    } else {
+        RenderedShot one;
+        done = renderShot(session, windowShots().first(), args.first(), &one, &error);
+        rendered.append(one);
     }
-    waitFor([] { return false; }, 200);
-
-    if (window.server().connections().size() != 2) {
-        std::fputs("varnelo-screenshot: the terminals did not connect\n", stderr);
-        return 1;
+    for (const RenderedShot &shot : std::as_const(rendered)) {
+        std::printf("%s (%dx%d)\n", qPrintable(QDir::toNativeSeparators(shot.path)),
+                    shot.size.width(), shot.size.height());
+        if (!shot.note.isEmpty())
+            say(QStringLiteral("%1 %2").arg(QFileInfo(shot.path).fileName(), shot.note));
     }
-    if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "varnelo-screenshot: cannot write %s\n", argv[1]);
+    for (const QString &dialog : session.platform().prompts().shown())
+        say(QStringLiteral("the program asked: %1").arg(dialog));
+    if (!done) {
+        say(error);
         return 1;
     }
     return 0;

@@ -1,0 +1,85 @@
+// The varnelo-screenshot program: its command line and the single picture of
+// the main window that the documentation has always been made with.
+
+#include "app/tfm_varnelo.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(VARNELO_BINARY_DIR "/tools/screenshot/varnelo-screenshot");
+constexpr int kRunMs = 60000;
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun runProgram(const QStringList &args)
+{
+    QProcess process;
+    process.start(kProgram, args);
+    ProgramRun run;
+    if (!process.waitForFinished(kRunMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+struct UsageCase
+{
+    const char *name;
+    QStringList args;
+};
+
+void PrintTo(const UsageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ScreenshotUsage : public ::testing::TestWithParam<UsageCase>
+{
+};
+
+TEST_P(ScreenshotUsage, IsShownAndNothingRuns)
+{
+    const ProgramRun run = runProgram(GetParam().args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: varnelo-screenshot")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BadCommandLines, ScreenshotUsage,
+                         ::testing::Values(UsageCase{"none", {}},
+                                           UsageCase{"allWithoutFolder", {"--all"}},
+                                           UsageCase{"unknownOption", {"--every", "docs"}},
+                                           UsageCase{"twoFiles", {"a.png", "b.png"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ScreenshotProgram, SingleFileIsTheMainWindow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("main.png"));
+    const ProgramRun run = runProgram({path});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), TfmVarnelo::kNarrowWidth);
+    // The program reports the file and the size it wrote.
+    EXPECT_EQ(run.out.trimmed(),
+              QStringLiteral("%1 (%2x%3)").arg(path).arg(picture.width()).arg(picture.height()));
+}
+
+} // namespace
