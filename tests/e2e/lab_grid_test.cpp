@@ -2,35 +2,19 @@
 // the lab's pc namespace; the real ARP table gives their MACs, and the grid
 // colours them by the maker's ranges.
 
-#include "app/tfm_varnelo.h"
-#include "harness/fake_prompts.h"
 #include "harness/lab_network.h"
+#include "harness/lab_product.h"
 #include "harness/loopback_client.h"
-#include "harness/test_folders.h"
-#include "netconfig/classify_mac.h"
-#include "platform/clock.h"
-#include "platform/command_runner.h"
-#include "platform/local_addresses.h"
 #include "server/terminal_server.h"
 #include "sim_terminal.h"
 
-#include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
 using Col = StatusGridModel::Column;
-
-// Colour of a cell's bottom-right corner, where no text is drawn.
-QColor cellCorner(QTableView *view, int row, int column)
-{
-    const QImage image = view->viewport()->grab().toImage();
-    const QRect rect = view->visualRect(view->model()->index(row, column));
-    return image.pixelColor(rect.right() - 2, rect.bottom() - 1);
-}
 
 TEST(LabGrid, TerminalsInAndAtTheStartOfTheMakersRangeAreWhiteAndYellow)
 {
@@ -41,22 +25,11 @@ TEST(LabGrid, TerminalsInAndAtTheStartOfTheMakersRangeAreWhiteAndYellow)
 
     // The whole product runs in the pc namespace: its server socket, and the
     // ARP listing read from the kernel's neighbour table there.
-    ScopedNetworkNamespace pc(lab.namespaceOf(QStringLiteral("pc")));
-    ASSERT_TRUE(pc.entered()) << pc.error().toStdString();
-
-    TestFolders dirs;
-    ASSERT_TRUE(dirs.valid());
-    Folders folders = dirs.folders();
-    FakePrompts prompts;
-    SystemCommandRunner runner;
-    SystemHostInfo host;
-    SystemClock clock;
-    const Platform platform{&prompts, nullptr, &runner, &host, &clock, folders};
-    TfmVarnelo window(platform);
-    window.findChild<QLineEdit *>(QStringLiteral("VPorta"))->setText(QStringLiteral("1001"));
+    LabProduct product(lab.namespaceOf(QStringLiteral("pc")));
+    START_LAB_PRODUCT(product, "PortaTCP=1001\r\n");
+    TfmVarnelo &window = product.window();
     window.server().BtIniciarClick();
     ASSERT_TRUE(window.server().isListening());
-    window.show();
 
     std::vector<std::unique_ptr<SimTerminal>> terminals;
     for (const char *node : {"t1", "t2"}) {

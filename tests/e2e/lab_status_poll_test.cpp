@@ -2,24 +2,16 @@
 // but it no longer answers pings, and the product's poll drops it after the
 // time-out ladder while the window goes on handling events.
 
-#include "app/tfm_varnelo.h"
-#include "harness/fake_prompts.h"
 #include "harness/lab_network.h"
+#include "harness/lab_product.h"
 #include "harness/loopback_client.h"
-#include "harness/test_folders.h"
-#include "platform/clock.h"
-#include "platform/command_runner.h"
-#include "platform/icmp_echo.h"
-#include "platform/local_addresses.h"
 #include "server/connection_list.h"
 #include "server/status_poller.h"
 #include "server/terminal_server.h"
 #include "sim_terminal.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -34,26 +26,11 @@ TEST(LabStatusPoll, TerminalWhoseLinkGoesDownIsDroppedWhileTheWindowKeepsAnsweri
     ASSERT_TRUE(lab.error().isEmpty()) << lab.error().toStdString();
     const QString t1 = lab.address(QStringLiteral("t1"));
 
-    ScopedNetworkNamespace pc(lab.namespaceOf(QStringLiteral("pc")));
-    ASSERT_TRUE(pc.entered()) << pc.error().toStdString();
-    // Made in the pc namespace, so its echoes leave from there.
-    SystemIcmpEcho icmp;
-    if (!icmp.unavailableReason().isEmpty())
-        GTEST_SKIP() << "ICMP echo unavailable: " << icmp.unavailableReason().toStdString();
-
-    TestFolders dirs;
-    ASSERT_TRUE(dirs.valid());
-    Folders folders = dirs.folders();
-    ASSERT_TRUE(dirs.writeConfig("PortaTCP=1001\r\nStatus=100\r\n"));
-    FakePrompts prompts;
-    SystemCommandRunner runner;
-    SystemHostInfo host;
-    SystemClock clock;
-    const Platform platform{&prompts, &icmp, &runner, &host, &clock, folders};
-    TfmVarnelo window(platform);
+    LabProduct product(lab.namespaceOf(QStringLiteral("pc")));
+    START_LAB_PRODUCT(product, "PortaTCP=1001\r\nStatus=100\r\n");
+    TfmVarnelo &window = product.window();
     window.server().BtIniciarClick();
     ASSERT_TRUE(window.server().isListening());
-    window.show();
 
     SimTerminalSettings settings;
     settings.source = QHostAddress(t1);

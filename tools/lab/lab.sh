@@ -23,25 +23,13 @@ SUBNET=10.231.0
 PREFIX=24
 MAX_TERMINALS=200
 
-die() {
-    echo "lab.sh: $*" >&2
-    exit 1
-}
+PROG=lab.sh
+# shellcheck source=tools/lab/lab_common.sh
+. "$(dirname "$0")/lab_common.sh"
 
 usage() {
     sed -n '8,17p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
-}
-
-check_name() {
-    case "$1" in
-    '' | *[!A-Za-z0-9_-]*) die "invalid lab name '$1' (letters, digits, '_' and '-')" ;;
-    esac
-}
-
-require_root() {
-    [ "$(id -u)" = 0 ] || die "must run as root: network namespaces need CAP_SYS_ADMIN"
-    command -v ip >/dev/null 2>&1 || die "the 'ip' command (iproute2) is missing"
 }
 
 # Namespaces of lab NAME, exactly: NAME-pc, NAME-br, NAME-t<digits>.
@@ -125,8 +113,8 @@ up() {
 command=$1
 name=$2
 shift 2
-check_name "$name"
-require_root
+check_name "$name" lab
+require_root "network namespaces need CAP_SYS_ADMIN"
 
 case "$command" in
 up)
