@@ -7,6 +7,7 @@
 #include "app/udp_tool.h"
 #include "harness/lab_product.h"
 #include "harness/loopback_client.h"
+#include "harness/program_run.h"
 #include "harness/widget_lookup.h"
 #include "netconfig/tfm_udp.h"
 #include "netconfig/udp_widgets.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,22 +54,17 @@ public:
 
     ScriptRun run(const QStringList &arguments, const QStringList &wrapper = {})
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VARNELO_SCENARIO_DIR"), m_state.path());
-        process.setProcessEnvironment(env);
-        if (wrapper.isEmpty())
-            process.start(kScript, arguments);
-        else
-            process.start(wrapper.first(), wrapper.mid(1) + QStringList{kScript} + arguments);
-        if (!process.waitForStarted() || !process.waitForFinished(kScriptTimeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            return {-1, {}, QStringLiteral("scenario.sh did not run or did not end")};
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
+        ProgramOptions options;
+        options.environment = QProcessEnvironment::systemEnvironment();
+        options.environment.insert(QStringLiteral("VARNELO_SCENARIO_DIR"), m_state.path());
+        options.timeoutMs = kScriptTimeoutMs;
+        const ProgramRun run =
+            wrapper.isEmpty()
+                ? runProgram(kScript, arguments, options)
+                : runProgram(wrapper.first(), wrapper.mid(1) + QStringList{kScript} + arguments,
+                             options);
+        return {run.exitCode, QString::fromLocal8Bit(run.out),
+                run.problem.isEmpty() ? QString::fromLocal8Bit(run.err) : run.problem};
     }
     ScriptRun up(const QStringList &options)
     {

@@ -1,8 +1,9 @@
 #include "harness/lab_network.h"
 
+#include "harness/program_run.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
-#include <QProcess>
 #include <cerrno>
 #include <fcntl.h>
 #include <sched.h>
@@ -23,9 +24,8 @@ QString LabNetwork::unavailableReason(const QString &script)
         return QStringLiteral("needs root to build network namespaces");
     if (!QFileInfo(script).isExecutable())
         return QStringLiteral("lab script %1 is missing").arg(script);
-    QProcess ip;
-    ip.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("list")});
-    if (!ip.waitForStarted() || !ip.waitForFinished(kScriptTimeoutMs) || ip.exitCode() != 0)
+    if (runProgram(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("list")})
+            .exitCode != 0)
         return QStringLiteral("`ip netns` is not available");
     return {};
 }
@@ -69,16 +69,11 @@ QByteArray LabNetwork::exec(const QString &node, const QStringList &command, int
 
 LabNetwork::ScriptResult LabNetwork::runScript(const QStringList &arguments) const
 {
-    QProcess process;
-    process.start(m_script, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(kScriptTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, {}, QStringLiteral("lab.sh did not run or did not end")};
-    }
-    const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {exitCode, process.readAllStandardOutput(),
-            QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
+    ProgramOptions options;
+    options.timeoutMs = kScriptTimeoutMs;
+    const ProgramRun run = runProgram(m_script, arguments, options);
+    const QString error = QString::fromLocal8Bit(run.err).trimmed();
+    return {run.exitCode, run.out, error.isEmpty() ? run.problem : error};
 }
 
 ScopedNetworkNamespace::ScopedNetworkNamespace(const QString &name)

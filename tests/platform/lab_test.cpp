@@ -3,11 +3,11 @@
 // expects them; plus the lab script's own contract.
 
 #include "harness/lab_network.h"
+#include "harness/program_run.h"
 #include "platform/command_runner.h"
 #include "platform/icmp_echo.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,24 +28,9 @@ QByteArray arpLine(const QString &address, QString mac)
            mac.toLatin1().leftJustified(22, ' ') + "din\xE2mico\r\n";
 }
 
-struct LabRun
+ProgramRun runLab(const QStringList &arguments, const QString &program = labScript())
 {
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray error;
-};
-
-LabRun runLab(const QStringList &arguments, const QString &program = labScript())
-{
-    QProcess process;
-    process.start(program, arguments);
-    LabRun run;
-    if (process.waitForStarted() && process.waitForFinished(60000) &&
-        process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    run.output = process.readAllStandardOutput();
-    run.error = process.readAllStandardError();
-    return run;
+    return runProgram(program, arguments);
 }
 
 } // namespace
@@ -121,8 +106,8 @@ TEST(Lab, ScriptNamesNodesAndCleansUpAfterItself)
         lab.exec("t9", {"true"}, &exitCode);
         EXPECT_NE(exitCode, 0) << "a node the lab does not have";
     }
-    const LabRun list = runLab({"netns", "list"}, QStringLiteral("ip"));
-    EXPECT_FALSE(list.output.contains(name.toLatin1())) << list.output.constData();
+    const ProgramRun list = runLab({"netns", "list"}, QStringLiteral("ip"));
+    EXPECT_FALSE(list.out.contains(name.toLatin1())) << list.out.constData();
     EXPECT_EQ(runLab({"down", name}).exitCode, 0) << "removing a removed lab is fine";
     EXPECT_NE(runLab({"up", name, "0"}).exitCode, 0);
     EXPECT_NE(runLab({"up", "bad/name", "1"}).exitCode, 0);
@@ -134,9 +119,9 @@ TEST(Lab, RefusesToRunWithoutRoot)
     SKIP_WITHOUT_LAB();
     if (QStandardPaths::findExecutable("setpriv").isEmpty())
         GTEST_SKIP() << "setpriv is needed to drop root for this check";
-    const LabRun run = runLab(
+    const ProgramRun run = runLab(
         {"--reuid=65534", "--regid=65534", "--clear-groups", labScript(), "up", "vlnoroot", "1"},
         QStringLiteral("setpriv"));
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_TRUE(run.error.contains("must run as root")) << run.error.constData();
+    EXPECT_TRUE(run.err.contains("must run as root")) << run.err.constData();
 }

@@ -2,20 +2,19 @@
 // system's order.
 
 #include "harness/lab_network.h"
+#include "harness/program_run.h"
 #include "platform/local_addresses.h"
 
 #include <QHostAddress>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 TEST(LocalAddresses, AgreeWithTheSystemsOwnListing)
 {
-    QProcess ip;
-    ip.start("ip", {"-o", "-4", "addr", "show", "up"});
-    if (!ip.waitForStarted() || !ip.waitForFinished(10000))
+    const ProgramRun ip = runProgram("ip", {"-o", "-4", "addr", "show", "up"});
+    if (ip.exitCode != 0)
         GTEST_SKIP() << "the ip command is not available to compare with";
     QStringList expected;
-    for (const QByteArray &line : ip.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : ip.out.split('\n')) {
         // "2: eth0    inet 192.0.2.2/24 brd ... scope global eth0 ..."
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 4 || fields[1] == "lo" || line.contains(" scope host "))

@@ -2,9 +2,9 @@
 // the main window that the documentation has always been made with.
 
 #include "app/tfm_varnelo.h"
+#include "harness/program_run.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,27 +13,11 @@ namespace {
 const QString kProgram = QStringLiteral(VARNELO_BINARY_DIR "/tools/screenshot/varnelo-screenshot");
 constexpr int kRunMs = 60000;
 
-struct ProgramRun
+ProgramRun runScreenshot(const QStringList &args)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ProgramRun runProgram(const QStringList &args)
-{
-    QProcess process;
-    process.start(kProgram, args);
-    ProgramRun run;
-    if (!process.waitForFinished(kRunMs)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    ProgramOptions options;
+    options.timeoutMs = kRunMs;
+    return runProgram(kProgram, args, options);
 }
 
 struct UsageCase
@@ -53,9 +37,9 @@ class ScreenshotUsage : public ::testing::TestWithParam<UsageCase>
 
 TEST_P(ScreenshotUsage, IsShownAndNothingRuns)
 {
-    const ProgramRun run = runProgram(GetParam().args);
+    const ProgramRun run = runScreenshot(GetParam().args);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: varnelo-screenshot")))
+    EXPECT_TRUE(run.err.contains("usage: varnelo-screenshot"))
         << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
 }
@@ -72,13 +56,13 @@ TEST(ScreenshotProgram, SingleFileIsTheMainWindow)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("main.png"));
-    const ProgramRun run = runProgram({path});
+    const ProgramRun run = runScreenshot({path});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage picture(path);
     ASSERT_FALSE(picture.isNull());
-    EXPECT_GE(picture.width(), TfmVarnelo::kNarrowWidth);
+    EXPECT_EQ(picture.width(), TfmVarnelo::kNarrowWidth);
     // The program reports the file and the size it wrote.
-    EXPECT_EQ(run.out.trimmed(),
+    EXPECT_EQ(QString::fromLocal8Bit(run.out).trimmed(),
               QStringLiteral("%1 (%2x%3)").arg(path).arg(picture.width()).arg(picture.height()));
 }
 

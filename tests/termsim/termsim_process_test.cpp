@@ -1,21 +1,14 @@
 #include "greeting_server.h"
 #include "harness/loopback_client.h"
+#include "harness/program_run.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kTimeoutMs = 15000;
-
-struct Outcome
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 // Runs the simulator program while this test's event loop keeps serving it.
 class TermsimProcessTest : public ::testing::Test
@@ -38,31 +31,15 @@ protected:
         return path;
     }
 
-    Outcome run(const QStringList &args, const QByteArray &input = {})
+    ProgramRun run(const QStringList &args, const QByteArray &input = {})
     {
-        QProcess process;
-        process.start(QStringLiteral(VARNELO_BINARY_DIR "/tools/termsim/varnelo-termsim"), args);
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                return process.state() == QProcess::Running ||
-                       process.state() == QProcess::NotRunning;
-            },
-            kTimeoutMs));
-        if (!input.isEmpty()) {
-            process.write(input);
-            process.closeWriteChannel();
-        }
-        const bool ended =
-            waitUntil([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs);
-        if (!ended) {
-            process.kill();
-            waitUntil([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs);
-            ADD_FAILURE() << "the simulator did not end";
-        }
-        Outcome o;
-        o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        o.out = process.readAllStandardOutput();
-        o.err = process.readAllStandardError();
+        ProgramOptions options;
+        options.input = input;
+        options.timeoutMs = kTimeoutMs;
+        ProgramRun o = runProgram(QStringLiteral(VARNELO_BINARY_DIR "/tools/termsim/varnelo-termsim"),
+                                  args, options);
+        if (!o.problem.isEmpty())
+            ADD_FAILURE() << o.problem.toStdString();
         return o;
     }
 
@@ -78,7 +55,7 @@ TEST_F(TermsimProcessTest, ScriptFileDrivesTwoTerminals)
                                        "key f1\n"
                                        "dump\n"
                                        "quit\n");
-    const Outcome o =
+    const ProgramRun o =
         run({"--server", serverArg(), "--source", "127.0.0.5,127.0.1.5", "--script", script});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains("|127.0.1.5       |\n|AABBCCDDEEFF    |\n")) << o.out.toStdString();
@@ -91,7 +68,7 @@ TEST_F(TermsimProcessTest, ScriptFileDrivesTwoTerminals)
 TEST_F(TermsimProcessTest, ExpectTimeOutEndsWithStatusOne)
 {
     const QString script = writeScript("expect 127.0.0.5\nexpect NEVER 300\nquit\n");
-    const Outcome o = run({"--server", serverArg(), "--script", script});
+    const ProgramRun o = run({"--server", serverArg(), "--script", script});
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_TRUE(o.err.contains("line 2: expect \"NEVER\" not seen within 300 ms"))
         << o.err.toStdString();
@@ -100,7 +77,7 @@ TEST_F(TermsimProcessTest, ExpectTimeOutEndsWithStatusOne)
 TEST_F(TermsimProcessTest, BadScriptIsRefusedBeforeAnyTerminalConnects)
 {
     const QString script = writeScript("expect 127.0.0.5\nsend ok\nkey warp\nquit\n");
-    const Outcome o = run({"--server", serverArg(), "--script", script});
+    const ProgramRun o = run({"--server", serverArg(), "--script", script});
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_TRUE(o.err.contains("line 3: unknown key \"warp\"")) << o.err.toStdString();
     EXPECT_TRUE(server.peers().isEmpty());
@@ -110,7 +87,7 @@ TEST_F(TermsimProcessTest, ScriptFromStandardInputInProtocolMode)
 {
     GreetingServer framed({}, true);
     ASSERT_TRUE(framed.listen());
-    const Outcome o = run({"--server", QStringLiteral("127.0.0.1:%1").arg(framed.port()),
+    const ProgramRun o = run({"--server", QStringLiteral("127.0.0.1:%1").arg(framed.port()),
                            "--protocol", "--size", "8x20", "--script", "-"},
                           "expect 127.0.0.5\nsend <2>P<5><3>\ndump\nquit\n");
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
@@ -122,7 +99,7 @@ TEST_F(TermsimProcessTest, ScriptFromStandardInputInProtocolMode)
 TEST_F(TermsimProcessTest, LogFolderKeepsEveryReceivedByte)
 {
     const QString logs = dir.filePath(QStringLiteral("logs"));
-    const Outcome o = run({"--server", serverArg(), "--log-dir", logs, "--script", "-"},
+    const ProgramRun o = run({"--server", serverArg(), "--log-dir", logs, "--script", "-"},
                           "expect AABBCCDDEEFF\nquit\n");
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     QFile log(logs + QStringLiteral("/terminal-1-127.0.0.5.log"));
@@ -132,14 +109,14 @@ TEST_F(TermsimProcessTest, LogFolderKeepsEveryReceivedByte)
 
 TEST_F(TermsimProcessTest, RefusesAnAddressOutsideLoopback)
 {
-    const Outcome o = run({"--server", "192.0.2.1:1001", "--script", "-"}, "quit\n");
+    const ProgramRun o = run({"--server", "192.0.2.1:1001", "--script", "-"}, "quit\n");
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_TRUE(o.err.contains("outside 127.0.0.0/8")) << o.err.toStdString();
 }
 
 TEST_F(TermsimProcessTest, HelpDescribesTheScriptLanguage)
 {
-    const Outcome o = run({"--help"});
+    const ProgramRun o = run({"--help"});
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_TRUE(o.out.contains("Usage: varnelo-termsim --server HOST:PORT"));
     EXPECT_TRUE(o.out.contains("Script language"));
@@ -154,7 +131,7 @@ TEST_F(TermsimProcessTest, ClassroomTerminalsFileStartsEveryLine)
 {
     const QString example =
         QStringLiteral(VARNELO_SOURCE_DIR "/tools/termsim/examples/classroom.terminals");
-    const Outcome o = run({"--server", serverArg(), "--terminals", example, "--script", "-"},
+    const ProgramRun o = run({"--server", serverArg(), "--terminals", example, "--script", "-"},
                           "terminal all\nexpect AABBCCDDEEFF 10000\n"
                           "terminal 2\ndump\nterminal 6\ncard 42\ndump\nquit\n");
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
@@ -180,7 +157,7 @@ TEST_F(TermsimProcessTest, BadTerminalsFileIsRefusedLineByLineBeforeAnyConnectio
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("127.0.0.5\n127.0.0.5 size=8x20\n# fine\n127.0.0.7 printer=jammed\n");
     f.close();
-    const Outcome o =
+    const ProgramRun o =
         run({"--server", serverArg(), "--terminals", file, "--script", "-"}, "quit\n");
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_TRUE(
@@ -192,7 +169,7 @@ TEST_F(TermsimProcessTest, BadTerminalsFileIsRefusedLineByLineBeforeAnyConnectio
         << o.err.toStdString();
     EXPECT_TRUE(server.peers().isEmpty());
 
-    const Outcome missing =
+    const ProgramRun missing =
         run({"--server", serverArg(), "--terminals", dir.filePath(QStringLiteral("none"))});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.contains("cannot read")) << missing.err.toStdString();
