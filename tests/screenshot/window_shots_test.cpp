@@ -4,7 +4,6 @@
 
 #include "app/biometric_components.h"
 #include "app/tfm_varnelo.h"
-#include "config_record_store.h"
 #include "demo_network.h"
 #include "harness/widget_lookup.h"
 #include "netconfig/tfm_config_term.h"
@@ -14,9 +13,7 @@
 #include "server/display_lines.h"
 #include "server/status_grid_model.h"
 #include "server/terminal_server.h"
-#include "setup_values.h"
 #include "shot_session.h"
-#include "sim_terminal.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -53,12 +50,15 @@ QString gridMac(const Terminal &t)
     return QString(t.mac).remove(QLatin1Char('-')).toUpper();
 }
 
-QString storedIp(ShotSession &session, const QString &address)
+// The MAC the demonstration network gives the terminal at address, as the
+// grid shows it; empty for an address it does not list.
+QString networkMac(const QString &address)
 {
-    SimTerminal *terminal = session.terminalAt(address);
-    return terminal ? QString::fromLatin1(
-                          SetupValues::fromRecord(terminal->recordStore()->record()).localIp)
-                    : QString();
+    for (const Terminal &t : DemoNetwork::terminals()) {
+        if (t.address == address)
+            return gridMac(t);
+    }
+    return {};
 }
 
 class WindowShotsTest : public ::testing::Test
@@ -128,8 +128,11 @@ protected:
                     << t.address.toStdString();
             }
         } else if (file == QLatin1String("config-window.png")) {
-            EXPECT_EQ(findNamed<QLineEdit>(&window, "VIpLocal")->text(),
-                      storedIp(*session, selected));
+            // The record read is the terminal's own: its address and the MAC
+            // the network knows it by.
+            EXPECT_EQ(findNamed<QLineEdit>(&window, "VIpLocal")->text(), selected);
+            EXPECT_EQ(findNamed<QLineEdit>(&window, "edMac")->text(), networkMac(selected));
+            EXPECT_FALSE(networkMac(selected).isEmpty());
             if (session->configOnPort23()) {
                 EXPECT_EQ(findNamed<QLabel>(&window, "lbConectado")->text(),
                           QStringLiteral("Retorno de Leitura"));
@@ -138,8 +141,9 @@ protected:
             auto &terminal = static_cast<TfmConfigTerm &>(window).terminal();
             const QString shown = terminal.view().join(QLatin1Char('\n'));
             EXPECT_NE(terminal.address(), selected) << "the configuration window holds that one";
-            EXPECT_TRUE(shown.contains(storedIp(*session, terminal.address())))
-                << shown.toStdString();
+            EXPECT_TRUE(shown.contains(terminal.address())) << shown.toStdString();
+            const QString mac = networkMac(terminal.address());
+            EXPECT_TRUE(!mac.isEmpty() && shown.contains(mac)) << shown.toStdString();
         } else if (file == QLatin1String("finger-window.png")) {
             EXPECT_TRUE(window.isVisible());
             EXPECT_GT(distinctColours(session->finger().image()), kFewestColours);

@@ -12,7 +12,8 @@ TEST_F(SimulatedTerminalTest, ReadEditWriteRebootAndReadAgain)
     ASSERT_EQ(before.size(), 260) << "the record file is made at start";
     ASSERT_NO_FATAL_FAILURE(connectAndRead("246810"));
     ASSERT_TRUE(waitUntil([this] { return status() == "Retorno de Leitura"; }, kSimTimeoutMs));
-    EXPECT_EQ(edit("VIpLocal")->text(), "192.168.0.100");
+    EXPECT_EQ(edit("VIpLocal")->text(), address()) << "a new record holds the terminal's address";
+    EXPECT_EQ(edit("VPortaRemota")->text(), QString::number(server.serverPort()));
     EXPECT_EQ(list("cbBaud1")->currentText(), "9600");
 
     click("BtDesbloqueio");

@@ -79,8 +79,12 @@ TEST_F(SimulatedTerminalTest, ConfigurationReadIsLogged)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = log.readAll().split('\n');
     ASSERT_EQ(lines.size(), 33) << "two entries and the end of the last line";
-    EXPECT_EQ(lines.at(2), "IP Local:192.168.0.100 Porta Local:1001 IP Remoto:192.168.0.1 "
-                           "Porta Remota:1001\r");
+    // A new record holds the terminal's own address and the server it uses.
+    EXPECT_EQ(lines.at(2), QStringLiteral("IP Local:%1 Porta Local:1001 IP Remoto:127.0.0.1 "
+                                          "Porta Remota:%2\r")
+                               .arg(address())
+                               .arg(server.serverPort())
+                               .toLatin1());
     EXPECT_EQ(lines.at(3), "Conexao TCP: Cliente Gateway:0.0.0.0 Mascara de Rede:255.255.255.0\r");
     EXPECT_EQ(lines.at(14), "Baud:9600 Paridade:Sem Bits:8 Stop:1 HandShake:Nenhum Flag:N\xe3o\r");
     EXPECT_EQ(lines.mid(0, 16), lines.mid(16, 16));

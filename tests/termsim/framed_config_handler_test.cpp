@@ -3,6 +3,7 @@
 #include "tcpconfig/config_layout.h"
 #include "tcpconfig/default_config.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,10 +19,11 @@ QByteArray frame(const QByteArray &content)
 
 } // namespace
 
-TEST(ConfigRecordStore, NewRecordIsTheDefaultFramedWithPasswordAndMac)
+TEST(ConfigRecordStore, NewRecordIsTheDefaultFramedWithTheTerminalsOwnSettings)
 {
     QTemporaryDir dir;
     ConfigRecordStore store(dir.path(), kTerminal, "abcdef");
+    store.setServer(QHostAddress(QStringLiteral("127.0.0.1")), 4321);
     QString error;
     ASSERT_TRUE(store.load(&error)) << error.toStdString();
     const ConfigRecord &record = store.record();
@@ -30,11 +32,24 @@ TEST(ConfigRecordStore, NewRecordIsTheDefaultFramedWithPasswordAndMac)
     EXPECT_EQ(record.at(259), 0x83);
     EXPECT_EQ(store.password(), QByteArray("abcdef"));
     EXPECT_EQ(record.slice(114, 12), QByteArray("02507F000005"));
-    EXPECT_EQ(record.slice(20, 16), DefaultRecord().slice(20, 16));
+    // Fields are zero-filled after the text.
+    EXPECT_EQ(record.slice(20, 16), QByteArray("127.0.0.5").leftJustified(16, '\0'));
+    const SetupValues network = SetupValues::fromRecord(record);
+    EXPECT_EQ(network.serverIp, "127.0.0.1");
+    EXPECT_EQ(network.serverPort, "4321");
+    const SetupValues defaults = SetupValues::fromRecord(DefaultRecord());
+    EXPECT_EQ(network.subnet, defaults.subnet);
+    EXPECT_EQ(network.gateway, defaults.gateway);
+    EXPECT_EQ(network.localPort, defaults.localPort);
 
     QFile file(store.recordPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), record.toBytes());
+
+    ConfigRecordStore noServer(QString(), kTerminal);
+    ASSERT_TRUE(noServer.load());
+    EXPECT_EQ(SetupValues::fromRecord(noServer.record()).serverIp, defaults.serverIp)
+        << "a terminal that names no server keeps the default one";
 }
 
 TEST(ConfigRecordStore, RecordFileOutlivesTheStore)
@@ -47,13 +62,45 @@ TEST(ConfigRecordStore, RecordFileOutlivesTheStore)
         written = store.record().toBytes();
         written[1] = 'G';
         written.replace(170, 7, QByteArray("zzzzzz") + '\0');
+        written.replace(20, 16, QByteArray("10.9.8.7").leftJustified(16, '\0'));
         ASSERT_TRUE(store.storeWritten(written));
     }
     ConfigRecordStore again(dir.path(), kTerminal, "other1");
+    again.setServer(QHostAddress(QStringLiteral("127.0.0.1")), 4321);
     ASSERT_TRUE(again.load());
     EXPECT_EQ(again.password(), QByteArray("zzzzzz")) << "a record file keeps its own password";
     EXPECT_EQ(again.record().at(1), 'F') << "bytes 0, 1 and 259 of a write are not kept";
-    EXPECT_EQ(again.record().slice(2, 257), written.mid(2, 257));
+    EXPECT_EQ(again.record().slice(2, 257), written.mid(2, 257))
+        << "nor are its address and server made anew";
+}
+
+TEST(ConfigRecordStore, StoredNetworkSettingsReachTheFile)
+{
+    QTemporaryDir dir;
+    ConfigRecordStore store(dir.path(), kTerminal);
+    ASSERT_TRUE(store.load());
+    SetupValues values = SetupValues::fromRecord(store.record());
+    const QByteArray mac = values.mac;
+    values.localIp = "127.0.3.5";
+    values.subnet = "255.255.0.0";
+    values.localPort = "2002";
+    values.mac = "FFFFFFFFFFFF";
+    QString error;
+    ASSERT_TRUE(store.storeNetwork(values, &error)) << error.toStdString();
+
+    QFile file(store.recordPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes, store.record().toBytes());
+    ConfigRecord stored;
+    stored.write(0, bytes);
+    values.mac = mac;
+    EXPECT_EQ(SetupValues::fromRecord(stored), values) << "the MAC is never rewritten";
+
+    ASSERT_TRUE(QFile::remove(store.recordPath()));
+    ASSERT_TRUE(QDir().mkdir(store.recordPath())) << "a folder in the file's place";
+    EXPECT_FALSE(store.storeNetwork(values, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot write"))) << error.toStdString();
 }
 
 TEST(ConfigRecordStore, UnusableFilesAreReported)

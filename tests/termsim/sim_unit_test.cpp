@@ -1,15 +1,17 @@
 // Whole simulated terminals made from a terminals file, against a loopback
 // server: each line's display, mode and devices show in what the terminal
-// answers; the MAC of a line reaches its configuration record; a network
-// configuration moves its port 23 along with it.
+// answers; its address, server and MAC reach its configuration record; a
+// network configuration moves its port 23 along with it and rewrites the record.
 
 #include "greeting_server.h"
 #include "harness/loopback_client.h"
 #include "net_config_listener.h"
 #include "netconfig/net_config_frame.h"
+#include "setup_values.h"
 #include "sim_options.h"
 #include "sim_unit.h"
 #include "tcpconfig/config_layout.h"
+#include "tcpconfig/config_record.h"
 #include "terminals_file.h"
 
 #include <QTcpSocket>
@@ -75,6 +77,48 @@ protected:
         return found;
     }
 
+    // The configuration port's answer to request, read until enough(answer) holds.
+    static QByteArray ask(SimTerminal &terminal, const QByteArray &request,
+                          const std::function<bool(const QByteArray &)> &enough)
+    {
+        ConfigPortListener *port = terminal.configPort();
+        QTcpSocket socket;
+        socket.connectToHost(port->address(), port->port());
+        QByteArray answer;
+        if (!waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
+            return answer;
+        socket.write(request);
+        waitUntil(
+            [&] {
+                answer += socket.readAll();
+                return enough(answer);
+            },
+            kTimeoutMs);
+        socket.disconnectFromHost();
+        waitUntil([&] { return !port->hasConnection(); });
+        return answer;
+    }
+
+    // The record as the framed protocol's read returns it.
+    static QByteArray readRecord(SimTerminal &terminal)
+    {
+        return ask(terminal, "\x82L123456\x83",
+                   [](const QByteArray &a) { return a.size() >= kRecordSize; });
+    }
+
+    static SetupValues valuesOf(const QByteArray &bytes)
+    {
+        ConfigRecord record;
+        record.write(0, bytes.left(kRecordSize));
+        return SetupValues::fromRecord(record);
+    }
+
+    static QByteArray storedBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     GreetingServer server{"READY"};
     std::vector<std::unique_ptr<SimUnit>> units;
 };
@@ -132,7 +176,7 @@ TEST_F(SimUnitTest, EachLineOfTheFileIsATerminalOfItsOwnKind)
         << "what is sent to a missing printer is still kept for dump";
 }
 
-TEST_F(SimUnitTest, RecordMadeAnewCarriesTheTerminalsMac)
+TEST_F(SimUnitTest, RecordMadeAnewCarriesTheTerminalsAddressServerAndMac)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -143,41 +187,103 @@ TEST_F(SimUnitTest, RecordMadeAnewCarriesTheTerminalsMac)
     SimUnitSettings s = parsed.units.first();
     s.configPortNumber = 0; // any free port: the record is the point here
     ASSERT_NO_FATAL_FAILURE(startUnit(s));
-    const quint16 configPort = units[0]->terminal().configPort()->port();
+    ASSERT_NE(peer(QStringLiteral("127.0.0.36")), nullptr);
+    SimTerminal &terminal = units[0]->terminal();
 
-    // The configuration port's answer to request, read until enough(answer) holds.
-    const auto ask = [&](const QByteArray &request,
-                         const std::function<bool(const QByteArray &)> &enough) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress(QStringLiteral("127.0.0.36")), configPort);
-        QByteArray answer;
-        if (!waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
-            return answer;
-        socket.write(request);
-        waitUntil(
-            [&] {
-                answer += socket.readAll();
-                return enough(answer);
-            },
-            kTimeoutMs);
-        socket.disconnectFromHost();
-        waitUntil([&] { return !units[0]->terminal().configPort()->hasConnection(); });
-        return answer;
-    };
-    const TextField *mac = RecordLayout::text(QStringLiteral("edMac"));
-
-    // The framed protocol's read returns it, the set-up menu shows it, and the
-    // file beside the terminals file holds it.
-    const QByteArray record =
-        ask("\x82L123456\x83", [](const QByteArray &a) { return a.size() >= kRecordSize; });
-    EXPECT_EQ(record.mid(mac->offset, 12), "02B4E6000036");
+    // The framed protocol's read returns the terminal's own address, server
+    // and MAC, the set-up menu shows them, and the file beside the terminals
+    // file holds them.
+    const QByteArray record = readRecord(terminal);
+    ASSERT_EQ(record.size(), kRecordSize);
+    const SetupValues read = valuesOf(record);
+    EXPECT_EQ(read.mac, "02B4E6000036");
+    EXPECT_EQ(read.localIp, "127.0.0.36");
+    EXPECT_EQ(read.serverIp, "127.0.0.1");
+    EXPECT_EQ(read.serverPort, QByteArray::number(server.port()));
     const QByteArray screen =
-        ask("\r", [](const QByteArray &a) { return a.contains("02B4E6000036"); });
+        ask(terminal, "\r", [](const QByteArray &a) { return a.contains("02B4E6000036"); });
     EXPECT_TRUE(screen.contains("02B4E6000036")) << screen.toStdString();
-    QFile stored(dir.filePath(QStringLiteral("recs/t36.rec")));
-    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    EXPECT_EQ(stored.readAll().mid(mac->offset, 12), "02B4E6000036");
+    EXPECT_TRUE(screen.contains("127.0.0.36")) << screen.toStdString();
+    EXPECT_EQ(storedBytes(dir.filePath(QStringLiteral("recs/t36.rec"))).mid(2, 257),
+              record.mid(2, 257));
 }
+
+// Each case sends the terminal a network configuration with one set of
+// values; a read afterwards and the record file show exactly those.
+struct AppliedCase
+{
+    const char *name;
+    QString oldAddress; // one per case: the cases run side by side
+    QString newAddress;
+    QString localPort;
+    QString mask;
+    QString gateway;
+};
+
+void PrintTo(const AppliedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AppliedNetworkTest : public SimUnitTest, public ::testing::WithParamInterface<AppliedCase>
+{
+};
+
+TEST_P(AppliedNetworkTest, RecordThenHoldsTheAppliedSettings)
+{
+    const AppliedCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString recordFile = dir.filePath(QStringLiteral("t.rec"));
+    SimUnitSettings s = defaults({"--config-port", "--reboot-ms", "300"});
+    s.configPortNumber = 0; // any free port: port 23 would need root
+    s.terminal.source = QHostAddress(c.oldAddress);
+    s.terminal.mac = QStringLiteral("02B4E6000040");
+    s.terminal.recordFile = recordFile;
+    ASSERT_NO_FATAL_FAILURE(startUnit(s));
+    ASSERT_NE(peer(c.oldAddress), nullptr);
+    SimTerminal &terminal = units[0]->terminal();
+    const QByteArray beforeBytes = readRecord(terminal);
+    const SetupValues before = valuesOf(beforeBytes);
+    ASSERT_EQ(before.localIp, c.oldAddress.toLatin1());
+
+    // A second server, so that the new server port is not the old one.
+    GreetingServer second{"AGAIN"};
+    ASSERT_TRUE(second.listen());
+    const NetConfigFields fields{
+        s.terminal.mac, c.newAddress, c.localPort, "127.0.0.1", QString::number(second.port()),
+        c.mask,         c.gateway,    "",          ""};
+    QUdpSocket udp;
+    udp.writeDatagram(NetConfigFrame(fields, NetConfigForm::Unicast), QHostAddress(c.oldAddress),
+                      kNetConfigPort);
+    ASSERT_TRUE(waitUntil([&] { return units[0]->netConfig()->isRebooting(); }, kTimeoutMs));
+    ASSERT_TRUE(waitUntil([&] { return !units[0]->netConfig()->isRebooting(); }, kTimeoutMs));
+    ASSERT_EQ(terminal.configPort()->address().toString(), c.newAddress);
+
+    const QByteArray record = readRecord(terminal);
+    ASSERT_EQ(record.size(), kRecordSize);
+    SetupValues expected = before;
+    expected.localIp = c.newAddress.toLatin1();
+    expected.localPort = c.localPort.toLatin1();
+    expected.serverIp = "127.0.0.1";
+    expected.serverPort = QByteArray::number(second.port());
+    expected.subnet = c.mask.toLatin1();
+    expected.gateway = c.gateway.toLatin1();
+    EXPECT_EQ(valuesOf(record), expected);
+    ConfigRecord untouched;
+    untouched.write(0, beforeBytes);
+    expected.applyTo(untouched);
+    EXPECT_EQ(record, untouched.toBytes()) << "no other byte changes";
+    EXPECT_EQ(storedBytes(recordFile).mid(2, 257), record.mid(2, 257));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, AppliedNetworkTest,
+    ::testing::Values(AppliedCase{"newAddressAndServer", "127.0.3.40", "127.0.4.40", "1001",
+                                  "255.255.255.0", "0.0.0.0"},
+                      AppliedCase{"maskGatewayAndOwnPort", "127.0.3.41", "127.0.4.41", "2002",
+                                  "255.255.0.0", "127.0.0.254"}),
+    [](const ::testing::TestParamInfo<AppliedCase> &info) { return info.param.name; });
 
 TEST(ConfigRecordStoreMac, NewRecordsTakeTheGivenMacAndOldFilesKeepTheirs)
 {

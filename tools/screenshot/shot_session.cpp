@@ -71,6 +71,11 @@ bool ShotSession::start(QString *error)
     const auto count = int(DemoNetwork::terminals().size());
     if (!m_demo.start(*m_window, count, error))
         return false;
+    // The records the configuration ports serve name the MACs the ARP listing shows.
+    QStringList macs;
+    for (const DemoNetwork::Terminal &t : DemoNetwork::terminals())
+        macs.append(t.mac);
+    terminals().setMacs(macs);
     if (!enableConfigPorts(error))
         return false;
 

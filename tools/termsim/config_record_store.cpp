@@ -31,6 +31,12 @@ ConfigRecordStore::ConfigRecordStore(QString folder, const QHostAddress &termina
 {
 }
 
+void ConfigRecordStore::setServer(const QHostAddress &server, quint16 port)
+{
+    m_server = server;
+    m_serverPort = port;
+}
+
 QString ConfigRecordStore::recordPath() const
 {
     if (!m_recordFile.isEmpty())
@@ -76,6 +82,16 @@ bool ConfigRecordStore::load(QString *error)
     const TextField *mac = RecordLayout::text(QStringLiteral("edMac"));
     m_record.write(mac->offset, m_newMac);
     StoreNewPassword(m_record, m_newPassword);
+    // What the terminal really is and where it really connects, so that a
+    // read shows the same as the network does.
+    SetupValues network = SetupValues::fromRecord(m_record);
+    if (m_terminal.protocol() == QAbstractSocket::IPv4Protocol)
+        network.localIp = m_terminal.toString().toLatin1();
+    if (m_server.protocol() == QAbstractSocket::IPv4Protocol && m_serverPort != 0) {
+        network.serverIp = m_server.toString().toLatin1();
+        network.serverPort = QByteArray::number(m_serverPort);
+    }
+    network.applyTo(m_record);
     if (path.isEmpty())
         return true;
     // A record file named on its own gets its folder; a record folder is the caller's.
@@ -98,8 +114,13 @@ QByteArray ConfigRecordStore::password() const
 bool ConfigRecordStore::storeWritten(const QByteArray &frame, QString *error)
 {
     m_record.write(kStoredFirst, frame.mid(kStoredFirst, kStoredLast - kStoredFirst + 1));
-    const QString path = recordPath();
-    return path.isEmpty() || save(path, m_record.toBytes(), error);
+    return saveRecord(error);
+}
+
+bool ConfigRecordStore::storeNetwork(const SetupValues &values, QString *error)
+{
+    values.applyTo(m_record);
+    return saveRecord(error);
 }
 
 bool ConfigRecordStore::storeLogo(const QByteArray &frame, QString *error)
@@ -107,6 +128,12 @@ bool ConfigRecordStore::storeLogo(const QByteArray &frame, QString *error)
     m_logo = frame.mid(kLogoFirst, kLogoLast - kLogoFirst + 1);
     const QString path = logoPath();
     return path.isEmpty() || save(path, m_logo, error);
+}
+
+bool ConfigRecordStore::saveRecord(QString *error)
+{
+    const QString path = recordPath();
+    return path.isEmpty() || save(path, m_record.toBytes(), error);
 }
 
 bool ConfigRecordStore::save(const QString &path, const QByteArray &bytes, QString *error)

@@ -1,5 +1,7 @@
 #include "demo_terminals.h"
 
+#include "net_config_listener.h"
+
 #include <QRandomGenerator>
 #include <algorithm>
 
@@ -38,6 +40,15 @@ DemoTerminals::DemoTerminals(quint16 port, int count, QObject *parent) : QObject
 DemoTerminals::~DemoTerminals()
 {
     stop();
+}
+
+void DemoTerminals::setMacs(const QStringList &macs)
+{
+    for (qsizetype i = 0; i < std::min(macs.size(), m_terminals.size()); ++i) {
+        const QString mac = NetConfigListener::normalMac(macs.at(i));
+        if (!mac.isEmpty())
+            m_terminals.at(i)->setMac(mac);
+    }
 }
 
 bool DemoTerminals::start(QString *error)

@@ -23,6 +23,12 @@ public:
     DemoTerminals(quint16 port, int count = kDefaultCount, QObject *parent = nullptr);
     ~DemoTerminals() override;
 
+    // Gives the terminals these MACs, in turn ("aa-bb-..." or 12 hex digits),
+    // so that the records they serve once their configuration ports open name
+    // the MACs their network shows. Terminals beyond the list, or given an
+    // unusable text, keep the MAC made from their address.
+    void setMacs(const QStringList &macs);
+
     // Connects every terminal and starts the typing; false with a message when
     // a terminal cannot start.
     bool start(QString *error = nullptr);

@@ -213,6 +213,23 @@ bool NetConfigListener::changeInterface(const NetConfigFields &f)
     return ok;
 }
 
+void NetConfigListener::storeInRecord(const NetConfigFields &f)
+{
+    ConfigRecordStore *store = m_terminal.recordStore();
+    if (!store)
+        return;
+    SetupValues values = SetupValues::fromRecord(store->record());
+    values.localIp = f.ipLocal.toLatin1();
+    values.localPort = f.portLocal.toLatin1();
+    values.serverIp = f.ipRemote.toLatin1();
+    values.serverPort = f.portRemote.toLatin1();
+    values.subnet = f.mask.toLatin1();
+    values.gateway = f.gateway.toLatin1();
+    QString error;
+    if (!store->storeNetwork(values, &error))
+        emit problem(m_terminal.name() + QStringLiteral(": ") + error);
+}
+
 void NetConfigListener::finishReboot()
 {
     const NetConfigFields f = m_pending;
@@ -221,6 +238,7 @@ void NetConfigListener::finishReboot()
                          .arg(m_terminal.name(), m_interface, f.ipLocal));
     m_terminal.setAddresses(QHostAddress(f.ipLocal), QHostAddress(f.ipRemote),
                             quint16(f.portRemote.toInt()));
+    storeInRecord(f);
     // Port 4444 and the configuration port listen again on the new address.
     m_terminal.powerUp();
     emit applied(f);

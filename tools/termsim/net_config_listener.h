@@ -2,8 +2,9 @@
 // A terminal's network configuration port 4444 (UDP and TCP): a frame naming
 // the terminal's own MAC is applied after a simulated reboot, during which the
 // terminal answers nothing; it then has the new address (in a lab namespace,
-// its interface takes the address, mask and gateway) and connects to the new
-// host and port. Frames for other MACs are ignored; nothing is ever answered.
+// its interface takes the address, mask and gateway), its configuration record
+// holds the new settings, and it connects to the new host and port. Frames for
+// other MACs are ignored; nothing is ever answered.
 
 #include "netconfig/net_config_frame.h"
 
@@ -54,6 +55,8 @@ private:
     void handleFrame(const QByteArray &frame);
     void finishReboot();
     bool changeInterface(const NetConfigFields &fields);
+    // The record read on port 23 (and its file) takes the applied settings.
+    void storeInRecord(const NetConfigFields &fields);
     void stopListening();
 
     SimTerminal &m_terminal;

@@ -1,7 +1,6 @@
 #include "setup_menu_handler.h"
 
 #include "config_record_store.h"
-#include "tcpconfig/config_record.h"
 
 SetupMenuHandler::SetupMenuHandler(ConfigRecordStore &store)
     : m_store(store), m_menu(SetupValues::fromRecord(store.record()))
@@ -13,10 +12,7 @@ ConfigPortHandler::Reply SetupMenuHandler::receive(const QByteArray &bytes)
     Reply reply;
     reply.bytes = m_menu.receive(bytes);
     // A save keeps what had been edited when '&' was pressed.
-    if (auto saved = m_menu.takeSaved()) {
-        ConfigRecord record = m_store.record();
-        saved->applyTo(record);
-        m_store.storeWritten(record.toBytes());
-    }
+    if (auto saved = m_menu.takeSaved())
+        m_store.storeNetwork(*saved);
     return reply;
 }

@@ -13,13 +13,14 @@ struct Binding
     QByteArray SetupValues::*value;
 };
 
-// The record fields the menu edits.
-constexpr std::array<Binding, 5> kEditable{{
+// The record fields written back: all but the MAC, which is the factory's.
+constexpr std::array<Binding, 6> kWritten{{
     {"VIpLocal", &SetupValues::localIp},
     {"VSubnet", &SetupValues::subnet},
     {"VGateway", &SetupValues::gateway},
     {"VIpRemoto", &SetupValues::serverIp},
     {"VPortaRemota", &SetupValues::serverPort},
+    {"VPortaLocal", &SetupValues::localPort},
 }};
 
 QByteArray readText(const ConfigRecord &record, const char *name)
@@ -35,7 +36,7 @@ QByteArray readText(const ConfigRecord &record, const char *name)
 SetupValues SetupValues::fromRecord(const ConfigRecord &record)
 {
     SetupValues v;
-    for (const Binding &b : kEditable)
+    for (const Binding &b : kWritten)
         v.*(b.value) = readText(record, b.field);
     v.mac = readText(record, "edMac");
     return v;
@@ -43,7 +44,7 @@ SetupValues SetupValues::fromRecord(const ConfigRecord &record)
 
 void SetupValues::applyTo(ConfigRecord &record) const
 {
-    for (const Binding &b : kEditable) {
+    for (const Binding &b : kWritten) {
         const TextField *field = RecordLayout::text(QLatin1String(b.field));
         record.zero(field->offset, field->width);
         record.write(field->offset, (this->*(b.value)).left(field->width));

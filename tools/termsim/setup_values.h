@@ -1,7 +1,7 @@
 #pragma once
-// The network settings of a simulated terminal that its set-up menu shows and
-// edits, read from and written back into the terminal's configuration record,
-// with the MAC the menu shows and checks its update code against.
+// The network settings of a simulated terminal as its configuration record
+// holds them: the ones its set-up menu shows and edits, the terminal's own
+// port, and the MAC the menu shows and checks its update code against.
 
 #include <QByteArray>
 
@@ -14,11 +14,12 @@ struct SetupValues
     QByteArray gateway;
     QByteArray serverIp;
     QByteArray serverPort;
-    QByteArray mac; // 12 hex digits, shown only
+    QByteArray localPort; // set by a network configuration, not by the menu
+    QByteArray mac;       // 12 hex digits, shown only
 
     // Each text up to its field's first zero byte.
     [[nodiscard]] static SetupValues fromRecord(const ConfigRecord &record);
-    // Writes the editable texts into their fields, zero-filled; the MAC stays.
+    // Writes the texts into their fields, zero-filled; the MAC stays.
     void applyTo(ConfigRecord &record) const;
 
     bool operator==(const SetupValues &) const = default;

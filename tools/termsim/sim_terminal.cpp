@@ -160,6 +160,7 @@ bool SimTerminal::enableConfigPort(quint16 port, QString *error)
     auto store =
         std::make_unique<ConfigRecordStore>(m_settings.recordDir, m_settings.source,
                                             m_settings.configPassword, m_settings.mac.toLatin1());
+    store->setServer(m_settings.server, m_settings.port);
     if (!m_settings.recordFile.isEmpty())
         store->setRecordFile(m_settings.recordFile);
     QString storeError;

@@ -73,6 +73,9 @@ public:
     // A network configuration was applied: the terminal's own address and its
     // server change; the next connection uses them.
     void setAddresses(const QHostAddress &source, const QHostAddress &server, quint16 port);
+    // The MAC (12 hex digits) a record made from now on carries; a record
+    // already made or read keeps its own.
+    void setMac(const QString &mac) { m_settings.mac = mac; }
 
     // Sends bytes; false (nothing sent) while not connected or silent.
     bool send(const QByteArray &bytes);
