@@ -1,11 +1,11 @@
 #include "app/demo_mode.h"
 
 #include "app/main_settings.h"
+#include "app/peripheral_components.h"
 #include "app/tfm_varnelo.h"
 #include "demo_terminals.h"
 #include "platform/ini_profile.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QTcpServer>
 
@@ -71,9 +71,7 @@ bool DemoMode::prepare(const QString &dirOption, const QString &tempRoot, QStrin
 bool DemoMode::start(TfmVarnelo &window, int terminals, QString *error)
 {
     // The keys the terminals type are the point of the demo: show them.
-    if (auto *receive = window.findChild<QCheckBox *>(QStringLiteral("cbRecebe"));
-        receive && !receive->isChecked())
-        receive->click();
+    window.peripherals().view().setReceiveTicked(true);
     m_terminals = std::make_unique<DemoTerminals>(m_port, terminals);
     return m_terminals->start(error);
 }

@@ -2,6 +2,7 @@
 // terminal on loopback, with a socat pty pair standing in for the serial cable.
 
 #include "app/peripheral_test_components.h"
+#include "harness/free_port.h"
 #include "harness/pty_cable.h"
 #include "main_window_fixture.h"
 #include "peripherals/loopback_check.h"

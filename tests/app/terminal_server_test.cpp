@@ -1,5 +1,6 @@
 #include "app/bit_buttons.h"
 #include "app/status_panels.h"
+#include "harness/free_port.h"
 #include "main_window_fixture.h"
 #include "server/connection_list.h"
 #include "server/terminal_server.h"
@@ -10,26 +11,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTimer>
 
 namespace {
-
-// A port nobody listens on right now, between low and high; tried from a random
-// start so that tests running side by side do not pick the same one.
-quint16 freePort(int low = 20000, int high = 60000)
-{
-    const int span = high - low;
-    const int start = QRandomGenerator::global()->bounded(span);
-    for (int i = 0; i < span; i += 7) {
-        const auto port = static_cast<quint16>(low + (start + i) % span);
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::AnyIPv4, port))
-            return port;
-    }
-    return 0;
-}
 
 using Col = StatusGridModel::Column;
 
@@ -48,7 +33,7 @@ protected:
     {
         MainWindowTest::SetUp();
         runner.arpListing = kArpListing;
-        port = freePort();
+        port = FreeTcpPort();
         ASSERT_NE(port, 0);
     }
 
@@ -307,7 +292,7 @@ TEST_F(ServerTest, UnwritableLogDoesNotStopAcceptOrStop)
 
 TEST_F(ServerTest, EnterInVPortaStartsOnlyWithFourCharacters)
 {
-    const quint16 fourDigits = freePort(2000, 9999);
+    const quint16 fourDigits = FreeTcpPort(2000, 9999);
     ASSERT_NE(fourDigits, 0);
     TfmVarnelo &w = open();
     auto *edit = named<QLineEdit>("VPorta");

@@ -8,6 +8,7 @@
 #include "harness/fake_host_info.h"
 #include "harness/fake_icmp_echo.h"
 #include "harness/fake_prompts.h"
+#include "harness/free_port.h"
 #include "harness/loopback_client.h"
 #include "harness/test_folders.h"
 #include "platform/clock.h"
@@ -23,8 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -32,25 +31,13 @@
 
 namespace {
 
-quint16 freePort()
-{
-    const int start = QRandomGenerator::global()->bounded(30000);
-    for (int i = 0; i < 30000; i += 7) {
-        const auto port = static_cast<quint16>(20000 + (start + i) % 30000);
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::AnyIPv4, port))
-            return port;
-    }
-    return 0;
-}
-
 class MessagesRoad : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dirs.valid());
-        port = freePort();
+        port = FreeTcpPort();
         ASSERT_NE(port, 0);
         folders = dirs.folders();
         runner.arpListing = "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"

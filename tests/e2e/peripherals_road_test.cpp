@@ -9,6 +9,7 @@
 #include "harness/fake_icmp_echo.h"
 #include "harness/fake_prompts.h"
 #include "harness/loopback_client.h"
+#include "harness/free_port.h"
 #include "harness/pty_cable.h"
 #include "harness/test_folders.h"
 #include "peripheral_devices.h"
@@ -23,9 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>

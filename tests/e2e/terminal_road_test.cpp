@@ -7,6 +7,7 @@
 #include "harness/fake_command_runner.h"
 #include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
+#include "harness/free_port.h"
 #include "harness/loopback_client.h"
 #include "harness/test_folders.h"
 #include "platform/clock.h"
@@ -17,8 +18,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,18 +25,6 @@
 namespace {
 
 using Col = StatusGridModel::Column;
-
-quint16 freePort()
-{
-    const int start = QRandomGenerator::global()->bounded(30000);
-    for (int i = 0; i < 30000; i += 7) {
-        const auto port = static_cast<quint16>(20000 + (start + i) % 30000);
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::AnyIPv4, port))
-            return port;
-    }
-    return 0;
-}
 
 const QByteArray kArpListing = "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
                                "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n";
@@ -48,7 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dirs.valid());
-        port = freePort();
+        port = FreeTcpPort();
         ASSERT_NE(port, 0);
         folders = dirs.folders();
         runner.arpListing = kArpListing;

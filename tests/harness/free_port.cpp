@@ -3,16 +3,15 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 
-quint16 FreeTcpPort()
+quint16 FreeTcpPort(int low, int high)
 {
-    // Below the kernel's ephemeral range (32768 on), where client connections
-    // of tests running alongside would otherwise take a port just found free.
-    constexpr int kLow = 20000;
-    constexpr int kSpan = 12000;
     constexpr int kStep = 7;
-    const int start = QRandomGenerator::global()->bounded(kSpan);
-    for (int i = 0; i < kSpan; i += kStep) {
-        const auto candidate = static_cast<quint16>(kLow + (start + i) % kSpan);
+    const int span = high - low;
+    if (low < 1 || span <= 0 || high > 65536)
+        return 0;
+    const int start = QRandomGenerator::global()->bounded(span);
+    for (int i = 0; i < span; i += kStep) {
+        const auto candidate = static_cast<quint16>(low + (start + i) % span);
         QTcpServer probe;
         if (probe.listen(QHostAddress::AnyIPv4, candidate))
             return candidate;

@@ -3,9 +3,7 @@
 #include "harness/loopback_client.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTcpServer>
 
 PtyCable::~PtyCable()
 {
@@ -30,17 +28,4 @@ bool PtyCable::make(QString *why)
         return true;
     *why = QStringLiteral("socat made no pty pair");
     return false;
-}
-
-quint16 FreeTcpPort(int low, int high)
-{
-    const int span = high - low;
-    const int start = QRandomGenerator::global()->bounded(span);
-    for (int i = 0; i < span; i += 7) {
-        const auto port = static_cast<quint16>(low + (start + i) % span);
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::AnyIPv4, port))
-            return port;
-    }
-    return 0;
 }

@@ -24,6 +24,3 @@ private:
     QProcess m_socat;
 };
 
-// A TCP port nobody listens on right now, tried from a random start so that
-// tests running side by side do not pick the same one; 0 when none is free.
-[[nodiscard]] quint16 FreeTcpPort(int low = 20000, int high = 60000);

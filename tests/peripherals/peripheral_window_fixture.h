@@ -52,7 +52,7 @@ protected:
     // The window, listening; the peripheral timer is left to the test to tick.
     TfmVarnelo &open(const QByteArray &extraSettings = {})
     {
-        port = freePort();
+        port = FreeTcpPort();
         EXPECT_NE(port, 0);
         writeSettings("PortaTCP=" + QByteArray::number(port) + "\r\nPeriferico=3600000\r\n" +
                       extraSettings);
@@ -91,7 +91,6 @@ protected:
     DisplayTests &displayTests() { return window->peripherals().display(); }
     CommandConsole &console() { return window->peripherals().console(); }
 
-    static quint16 freePort() { return FreeTcpPort(); }
 
     TestFolders dirs;
     Folders folders;

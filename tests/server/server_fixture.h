@@ -8,6 +8,7 @@
 #include "harness/fake_command_runner.h"
 #include "harness/fake_icmp_echo.h"
 #include "harness/fake_prompts.h"
+#include "harness/free_port.h"
 #include "harness/loopback_client.h"
 #include "netconfig/arp_mac_table.h"
 #include "platform/clock.h"
@@ -18,8 +19,6 @@
 #include "server/status_poller.h"
 #include "server/terminal_server.h"
 
-#include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -65,7 +64,7 @@ protected:
                          [this] { poller->tmStatusTimer(); });
         tmStatus.setInterval(60 * 60 * 1000); // ticks are run by hand unless a test says so
 
-        view.port = QString::number(freePort());
+        view.port = QString::number(FreeTcpPort());
         server->BtIniciarClick();
         ASSERT_TRUE(server->isListening());
     }
@@ -76,20 +75,6 @@ protected:
         clients.clear();
         poller.reset();
         server.reset();
-    }
-
-    // Tests run side by side in separate processes: each starts its search at
-    // a random port so that two rarely probe the same one.
-    static quint16 freePort()
-    {
-        const int start = QRandomGenerator::global()->bounded(30000);
-        for (int i = 0; i < 30000; i += 7) {
-            const auto port = static_cast<quint16>(20000 + (start + i) % 30000);
-            QTcpServer probe;
-            if (probe.listen(QHostAddress::AnyIPv4, port))
-                return port;
-        }
-        return 0;
     }
 
     // A terminal connected, greeted and listed, with its greeting forgotten.
