@@ -51,8 +51,11 @@ function(varnelo_tests name)
     target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h>
         <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray> <QtWidgets/QWidget>
         <QtNetwork/QTcpSocket>)
+    # A test that skips (no root, no socat) is counted as skipped, not passed,
+    # so ctest's summary says what really ran.
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
 
 # Qt's moc step does not notice on its own when a folder glob brings in a new
