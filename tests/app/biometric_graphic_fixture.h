@@ -3,8 +3,7 @@
 // fingerprint and monitoring windows joined to it, and terminals that connect
 // from their own loopback addresses.
 
-#include "harness/free_port.h"
-#include "main_window_fixture.h"
+#include "harness/main_window_fixture.h"
 #include "peripherals/tfm_biometrico.h"
 #include "peripherals/tfm_finger.h"
 #include "server/terminal_server.h"
@@ -20,9 +19,7 @@ protected:
         MainWindowTest::SetUp();
         port = FreeTcpPort();
         ASSERT_NE(port, 0);
-        // As open() does, with the echo service a test may give.
-        platform = Platform{&prompts, icmp, &runner, &host, &clock, folders};
-        window = std::make_unique<TfmVarnelo>(platform);
+        open();
         window->attachBiometricWindows(finger, biometrico);
         named<QLineEdit>("VPorta")->setText(QString::number(port));
         named<QPushButton>("BtIniciar")->click();
@@ -53,8 +50,6 @@ protected:
         return all.left(all.lastIndexOf(markerBytes));
     }
 
-    quint16 port = 0;
-    IcmpEcho *icmp = nullptr; // set before SetUp() for a window that polls
     TfmFinger finger;
     TfmBiometrico biometrico;
 };

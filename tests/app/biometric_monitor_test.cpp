@@ -318,7 +318,7 @@ class BiometricPollTest : public BiometricMonitorTest
 protected:
     void SetUp() override
     {
-        icmp = &echo; // nobody answers
+        echoService = &echo; // nobody answers
         BiometricMonitorTest::SetUp();
     }
     FakeIcmpEcho echo;

@@ -1,7 +1,7 @@
 #include "app/demo_mode.h"
 #include "app/termination_signals.h"
 #include "demo_terminals.h"
-#include "main_window_fixture.h"
+#include "harness/main_window_fixture.h"
 #include "platform/ini_profile.h"
 #include "server/display_lines.h"
 #include "server/status_grid_model.h"

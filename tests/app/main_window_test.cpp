@@ -1,5 +1,5 @@
 #include "app/status_panels.h"
-#include "main_window_fixture.h"
+#include "harness/main_window_fixture.h"
 #include "platform/ini_profile.h"
 #include "server/terminal_server.h"
 

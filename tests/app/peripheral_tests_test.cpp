@@ -4,7 +4,7 @@
 #include "app/peripheral_test_components.h"
 #include "harness/free_port.h"
 #include "harness/pty_cable.h"
-#include "main_window_fixture.h"
+#include "harness/main_window_fixture.h"
 #include "peripherals/loopback_check.h"
 #include "peripherals/serial_loopback.h"
 #include "platform/serial_port.h"
@@ -65,7 +65,6 @@ protected:
     QStringList memoLines() { return memo()->toPlainText().split(QLatin1Char('\n')); }
     bool memoHas(const QString &line) { return memoLines().contains(line); }
 
-    quint16 port = 0;
     std::unique_ptr<LoopbackClient> terminal;
 };
 

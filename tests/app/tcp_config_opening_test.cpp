@@ -1,7 +1,7 @@
 // The configuration window as the main window opens it: the terminal grid's
 // addresses in its address list, and its tool menus running the main window's.
 
-#include "main_window_fixture.h"
+#include "harness/main_window_fixture.h"
 #include "server/terminal_server.h"
 #include "tcpconfig/tfm_tcpconfig.h"
 

@@ -1,7 +1,7 @@
 #include "app/bit_buttons.h"
 #include "app/status_panels.h"
 #include "harness/free_port.h"
-#include "main_window_fixture.h"
+#include "harness/main_window_fixture.h"
 #include "server/connection_list.h"
 #include "server/terminal_server.h"
 
@@ -78,8 +78,6 @@ protected:
             cells.append(window->server().grid().cell(r, c));
         return cells;
     }
-
-    quint16 port = 0;
 };
 
 TEST_F(ServerTest, Vt100GreetingShowsTheTerminalItsAddressAndMac)

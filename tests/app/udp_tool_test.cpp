@@ -3,7 +3,7 @@
 
 #include "app/udp_tool.h"
 #include "harness/fake_icmp_echo.h"
-#include "main_window_fixture.h"
+#include "harness/main_window_fixture.h"
 #include "netconfig/tfm_udp.h"
 #include "netconfig/udp_window_state.h"
 

@@ -4,21 +4,13 @@
 // simulated graphic display.
 
 #include "app/biometric_components.h"
-#include "app/tfm_varnelo.h"
 #include "biometric_module.h"
-#include "harness/fake_command_runner.h"
-#include "harness/fake_host_info.h"
-#include "harness/fake_prompts.h"
-#include "harness/free_port.h"
-#include "harness/loopback_client.h"
-#include "harness/test_folders.h"
-#include "harness/widget_lookup.h"
+#include "harness/main_window_fixture.h"
 #include "peripheral_ports.h"
 #include "peripherals/biometric_monitor.h"
 #include "peripherals/display_image.h"
 #include "peripherals/tfm_biometrico.h"
 #include "peripherals/tfm_finger.h"
-#include "platform/clock.h"
 #include "server/terminal_server.h"
 #include "sim_terminal.h"
 
@@ -42,26 +34,16 @@ struct Simulated
     std::unique_ptr<PeripheralPorts> ports;
 };
 
-class BiometricGraphicRoad : public ::testing::Test
+class BiometricGraphicRoad : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dirs.valid());
+        MainWindowTest::SetUp();
         ASSERT_TRUE(pictureDir.isValid());
-        port = FreeTcpPort();
-        ASSERT_NE(port, 0);
-        folders = dirs.folders();
-        ASSERT_TRUE(
-            dirs.writeConfig("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n"));
-
-        platform = Platform{&prompts, nullptr, &runner, &host, &clock, folders};
-        window = std::make_unique<TfmVarnelo>(platform);
         finger = std::make_unique<TfmFinger>();
         biometrico = std::make_unique<TfmBiometrico>();
-        window->attachBiometricWindows(*finger, *biometrico);
-        window->show();
-        ASSERT_TRUE(waitUntil([&] { return window->server().isListening(); }));
+        openListening({}, [&](TfmVarnelo &w) { w.attachBiometricWindows(*finger, *biometrico); });
     }
 
     void TearDown() override
@@ -98,16 +80,7 @@ protected:
 
     BiometricMonitor &monitor() { return window->biometric()->monitor(); }
 
-    TestFolders dirs;
     QTemporaryDir pictureDir;
-    Folders folders;
-    FakePrompts prompts;
-    FakeCommandRunner runner;
-    FakeHostInfo host;
-    FakeClock clock;
-    Platform platform;
-    quint16 port = 0;
-    std::unique_ptr<TfmVarnelo> window;
     std::unique_ptr<TfmFinger> finger;
     std::unique_ptr<TfmBiometrico> biometrico;
     std::vector<Simulated> sims;

@@ -3,15 +3,8 @@
 // code-reading cycle with its error list and exports, and a silent terminal
 // dropped by the poll.
 
-#include "app/tfm_varnelo.h"
-#include "harness/fake_command_runner.h"
-#include "harness/fake_host_info.h"
 #include "harness/fake_icmp_echo.h"
-#include "harness/fake_prompts.h"
-#include "harness/free_port.h"
-#include "harness/loopback_client.h"
-#include "harness/test_folders.h"
-#include "platform/clock.h"
+#include "harness/main_window_fixture.h"
 #include "server/connection_list.h"
 #include "server/terminal_server.h"
 #include "sim_terminal.h"
@@ -31,25 +24,17 @@
 
 namespace {
 
-class MessagesRoad : public ::testing::Test
+class MessagesRoad : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dirs.valid());
-        port = FreeTcpPort();
-        ASSERT_NE(port, 0);
-        folders = dirs.folders();
+        MainWindowTest::SetUp();
         runner.arpListing = "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
                             "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n"
                             "  127.0.0.7             02-a0-c1-d2-e1-25     din\xe2mico\r\n";
-        ASSERT_TRUE(dirs.writeConfig("PortaTCP=" + QByteArray::number(port) +
-                                     "\r\nStatus=" + statusInterval + "\r\n"));
-        platform = Platform{&prompts, &icmp, &runner, &host, &clock, folders};
-        window = std::make_unique<TfmVarnelo>(platform);
-        window->show();
-        window->server().BtIniciarClick();
-        ASSERT_TRUE(window->server().isListening());
+        echoService = &icmp;
+        openListening("Status=" + statusInterval + "\r\n");
     }
 
     std::unique_ptr<SimTerminal> terminal(const char *source)
@@ -68,23 +53,10 @@ protected:
         return sim;
     }
 
-    template <typename T> T *named(const char *name)
-    {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
     QString memo() { return named<QPlainTextEdit>("mmDados")->toPlainText(); }
 
     QByteArray statusInterval = "3600000";
-    TestFolders dirs;
-    quint16 port = 0;
-    Folders folders;
-    FakePrompts prompts;
     FakeIcmpEcho icmp;
-    FakeCommandRunner runner;
-    FakeHostInfo host;
-    FakeClock clock;
-    Platform platform;
-    std::unique_ptr<TfmVarnelo> window;
 };
 
 TEST_F(MessagesRoad, KeysOfSeveralTerminalsAreShownAndEchoedToEachDisplay)

@@ -3,17 +3,10 @@
 // mode, and a scale.
 
 #include "app/message_components.h"
-#include "app/tfm_varnelo.h"
-#include "harness/fake_command_runner.h"
-#include "harness/fake_host_info.h"
 #include "harness/fake_icmp_echo.h"
-#include "harness/fake_prompts.h"
-#include "harness/loopback_client.h"
-#include "harness/free_port.h"
+#include "harness/main_window_fixture.h"
 #include "harness/pty_cable.h"
-#include "harness/test_folders.h"
 #include "peripheral_devices.h"
-#include "platform/clock.h"
 #include "server/message_handler.h"
 #include "server/terminal_server.h"
 #include "sim_terminal.h"
@@ -31,21 +24,14 @@
 
 namespace {
 
-class PeripheralsRoad : public ::testing::Test
+class PeripheralsRoad : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dirs.valid());
-        port = FreeTcpPort();
-        ASSERT_NE(port, 0);
-        folders = dirs.folders();
-        ASSERT_TRUE(dirs.writeConfig("PortaTCP=" + QByteArray::number(port) +
-                                     "\r\nStatus=3600000\r\nPortaCOM=7\r\n"));
-        platform = Platform{&prompts, &icmp, &runner, &host, &clock, folders};
-        window = std::make_unique<TfmVarnelo>(platform);
-        window->server().BtIniciarClick();
-        ASSERT_TRUE(window->server().isListening());
+        MainWindowTest::SetUp();
+        echoService = &icmp;
+        openListening("Status=3600000\r\nPortaCOM=7\r\n");
     }
 
     void TearDown() override
@@ -88,10 +74,6 @@ protected:
         return m_cable.terminalEnd();
     }
 
-    template <typename T> T *named(const char *name)
-    {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
     QPlainTextEdit *memo() { return named<QPlainTextEdit>("mmDados"); }
     bool memoHas(const QString &line)
     {
@@ -118,18 +100,9 @@ protected:
             waitUntil([&] { return !named<QCheckBox>("cbTesteSerial")->isChecked(); }, 10000));
     }
 
-    TestFolders dirs;
     PtyCable m_cable;
     QString skipWhy;
-    quint16 port = 0;
-    Folders folders;
-    FakePrompts prompts;
     FakeIcmpEcho icmp;
-    FakeCommandRunner runner;
-    FakeHostInfo host;
-    FakeClock clock;
-    Platform platform;
-    std::unique_ptr<TfmVarnelo> window;
     std::unique_ptr<SimTerminal> sim;
     std::unique_ptr<PeripheralDevices> devices;
 };

@@ -3,14 +3,7 @@
 // its display, appears in the grid with its connection count, reconnects, and
 // its disconnection closes its line in the connection list.
 
-#include "app/tfm_varnelo.h"
-#include "harness/fake_command_runner.h"
-#include "harness/fake_host_info.h"
-#include "harness/fake_prompts.h"
-#include "harness/free_port.h"
-#include "harness/loopback_client.h"
-#include "harness/test_folders.h"
-#include "platform/clock.h"
+#include "harness/main_window_fixture.h"
 #include "server/connection_list.h"
 #include "server/terminal_server.h"
 #include "sim_terminal.h"
@@ -29,25 +22,14 @@ using Col = StatusGridModel::Column;
 const QByteArray kArpListing = "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
                                "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n";
 
-class TerminalRoad : public ::testing::Test
+class TerminalRoad : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dirs.valid());
-        port = FreeTcpPort();
-        ASSERT_NE(port, 0);
-        folders = dirs.folders();
+        MainWindowTest::SetUp();
         runner.arpListing = kArpListing;
-
-        // As a technician sets it up: connect automatically on the chosen port.
-        ASSERT_TRUE(
-            dirs.writeConfig("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n"));
-
-        platform = Platform{&prompts, nullptr, &runner, &host, &clock, folders};
-        window = std::make_unique<TfmVarnelo>(platform);
-        window->show();
-        ASSERT_TRUE(waitUntil([&] { return window->server().isListening(); }));
+        openListening();
     }
 
     std::unique_ptr<SimTerminal> terminal(const char *source, bool protocol = false)
@@ -75,16 +57,6 @@ protected:
     {
         return waitUntil([&] { return server().connections().size() == n; }, 5000);
     }
-
-    TestFolders dirs;
-    Folders folders;
-    FakePrompts prompts;
-    FakeCommandRunner runner;
-    FakeHostInfo host;
-    FakeClock clock;
-    Platform platform;
-    quint16 port = 0;
-    std::unique_ptr<TfmVarnelo> window;
 };
 
 TEST_F(TerminalRoad, TerminalIsGreetedListedAndCounted)

@@ -1,20 +1,25 @@
 #pragma once
 // A main window over test facilities: its own program and temporary folders,
 // scripted dialogs, a command runner that lists a given ARP table, a host with
-// chosen addresses and a clock the test moves.
+// chosen addresses, a clock the test moves and, when a test gives one, an echo
+// service for the status poll. Header only: only tests that link the program
+// use it.
 
 #include "app/tfm_varnelo.h"
 #include "harness/fake_command_runner.h"
 #include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
+#include "harness/free_port.h"
 #include "harness/loopback_client.h"
 #include "harness/test_folders.h"
 #include "harness/widget_lookup.h"
 #include "platform/clock.h"
+#include "server/terminal_server.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 class MainWindowTest : public ::testing::Test
@@ -25,6 +30,10 @@ protected:
         ASSERT_TRUE(dirs.valid());
         folders = dirs.folders();
     }
+
+    // The window goes first: it holds the echo service and the windows a
+    // test joined to it, which may be the test's own members.
+    void TearDown() override { window.reset(); }
 
     // Settings written before the window starts, as "key=value" lines of [Config].
     void writeSettings(const QByteArray &configLines)
@@ -40,9 +49,28 @@ protected:
 
     TfmVarnelo &open()
     {
-        platform = Platform{&prompts, nullptr, &runner, &host, &clock, folders};
+        platform = Platform{&prompts, echoService, &runner, &host, &clock, folders};
         window = std::make_unique<TfmVarnelo>(platform);
         return *window;
+    }
+
+    // As a technician sets it up: the server starts by itself, on a free port,
+    // when the window is first shown. extraSettings are more [Config] lines;
+    // beforeShow joins what the program joins at start-up (its other windows).
+    TfmVarnelo &openListening(const QByteArray &extraSettings = {},
+                              const std::function<void(TfmVarnelo &)> &beforeShow = {})
+    {
+        port = FreeTcpPort();
+        EXPECT_NE(port, 0);
+        writeSettings("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n" +
+                      extraSettings);
+        TfmVarnelo &w = open();
+        if (beforeShow)
+            beforeShow(w);
+        w.show();
+        EXPECT_TRUE(waitUntil([&] { return w.server().isListening(); }))
+            << "the server did not start on port " << port;
+        return w;
     }
 
     template <typename T> T *named(const char *name)
@@ -56,6 +84,8 @@ protected:
     FakeCommandRunner runner;
     FakeHostInfo host;
     FakeClock clock;
+    IcmpEcho *echoService = nullptr; // set before open() for a window that polls
     Platform platform;
+    quint16 port = 0; // openListening()'s
     std::unique_ptr<TfmVarnelo> window;
 };
