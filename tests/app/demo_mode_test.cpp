@@ -89,16 +89,7 @@ TEST(DemoModeFolder, UnwritableRootIsReported)
     EXPECT_TRUE(dirError.contains(QStringLiteral("cannot create")));
 }
 
-class DemoModeWindowTest : public MainWindowTest
-{
-protected:
-    QStringList memo() const
-    {
-        return window->findChild<QPlainTextEdit *>(QStringLiteral("mmDados"))
-            ->toPlainText()
-            .split(QLatin1Char('\n'));
-    }
-};
+using DemoModeWindowTest = MainWindowTest;
 
 // What the newcomer sees: the window starts its server by itself, the three
 // terminals fill the grid and their keys run through the memo.
@@ -137,7 +128,7 @@ TEST_F(DemoModeWindowTest, TerminalsFillTheGridAndTheirKeysReachTheMemo)
     // Every terminal types in turn; each key shows as its own memo line.
     ASSERT_TRUE(waitUntil(
         [&] {
-            const QStringList lines = memo();
+            const QStringList lines = memoLines();
             for (const QString &address : addresses) {
                 const bool typed = std::any_of(
                     DemoTerminals::kKeys.begin(), DemoTerminals::kKeys.end(), [&](char key) {
@@ -149,7 +140,7 @@ TEST_F(DemoModeWindowTest, TerminalsFillTheGridAndTheirKeysReachTheMemo)
             return true;
         },
         15000))
-        << memo().join(QLatin1Char('\n')).toStdString();
+        << memoLines().join(QLatin1Char('\n')).toStdString();
 
     // The window's own greeting reached each terminal's display.
     for (SimTerminal *t : demo.terminals()->terminals())

@@ -3,8 +3,8 @@
 
 #include "app/peripheral_test_components.h"
 #include "harness/free_port.h"
-#include "harness/pty_cable.h"
 #include "harness/main_window_fixture.h"
+#include "harness/pty_cable.h"
 #include "peripherals/loopback_check.h"
 #include "peripherals/serial_loopback.h"
 #include "platform/serial_port.h"
@@ -60,10 +60,6 @@ protected:
         terminal->clearReceived();
         memo()->clear();
     }
-
-    QPlainTextEdit *memo() { return named<QPlainTextEdit>("mmDados"); }
-    QStringList memoLines() { return memo()->toPlainText().split(QLatin1Char('\n')); }
-    bool memoHas(const QString &line) { return memoLines().contains(line); }
 
     std::unique_ptr<LoopbackClient> terminal;
 };
@@ -376,16 +372,6 @@ protected:
         ASSERT_TRUE(terminal->waitForData(text));
         ASSERT_TRUE(terminal->received().startsWith("\x1b[?24h\x1b[5i\x1b[?24w418"));
         ASSERT_TRUE(m_terminalPort.write(text));
-    }
-
-    // Lets the quiet half second pass on the window's clock once the
-    // condition holds, so the next tick moves the test on.
-    bool quietAfter(const std::function<bool()> &cond, int timeoutMs)
-    {
-        if (!waitUntil(cond, timeoutMs))
-            return false;
-        clock.advance(600);
-        return true;
     }
 
     void runLoopback()

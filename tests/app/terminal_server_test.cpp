@@ -61,16 +61,6 @@ protected:
         });
     }
 
-    QStringList memo() const
-    {
-        return named_const<QPlainTextEdit>("mmDados")->toPlainText().split(QLatin1Char('\n'));
-    }
-
-    template <typename T> T *named_const(const char *name) const
-    {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
-
     QStringList row(int r) const
     {
         QStringList cells;
@@ -127,7 +117,7 @@ TEST_F(ServerTest, AcceptListsTheTerminalAndSelectsTheFirst)
     EXPECT_EQ(server.SelectedTerminal(), QStringLiteral("127.0.0.5"));
     EXPECT_EQ(server.terminalSlots()[QStringLiteral("127.0.0.5")].ConnectCount, 2);
 
-    const QStringList lines = memo();
+    const QStringList lines = memoLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.at(0), ConnectionList::header());
     EXPECT_EQ(lines.at(1), ConnectionList::openLine(QStringLiteral("127.0.0.5"), clock.now()));
@@ -148,7 +138,7 @@ TEST_F(ServerTest, ReconnectionReplacesTheOldConnectionAndKeepsOneRow)
 
     EXPECT_EQ(server.grid().rowCount(), 1);
     EXPECT_EQ(row(0).mid(1), QStringList({"127.0.0.5", "02A0C1D2E123", "TM:200", "002"}));
-    const QStringList lines = memo();
+    const QStringList lines = memoLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("00:00:05"))) << lines.at(1).toStdString();
     EXPECT_TRUE(lines.at(2).contains(ConnectionList::kOpenMarker));
@@ -161,16 +151,16 @@ TEST_F(ServerTest, DisconnectClosesTheMemoLineWithTimeAndDuration)
     ASSERT_TRUE(waitForRows(1));
     auto second = connectFrom("127.0.0.7");
     ASSERT_TRUE(waitForRows(2));
-    const QString opened = memo().at(1);
+    const QString opened = memoLines().at(1);
 
     clock.advance(65 * 1000);
     first->disconnect();
     ASSERT_TRUE(waitUntil([&] { return server.connections().size() == 1; }));
 
-    const QString closed = memo().at(1);
+    const QString closed = memoLines().at(1);
     EXPECT_EQ(closed, ConnectionList::closeLine(opened, clock.now()));
     EXPECT_TRUE(closed.endsWith(QStringLiteral("00:01:05")));
-    EXPECT_TRUE(memo().at(2).contains(ConnectionList::kOpenMarker));
+    EXPECT_TRUE(memoLines().at(2).contains(ConnectionList::kOpenMarker));
     // The grid is rebuilt from the connections left; the selection moves on.
     EXPECT_EQ(server.grid().rowCount(), 1);
     EXPECT_EQ(row(0), QStringList({"  .", "127.0.0.7", "MAC.DESC", "TM:200", "001"}));
@@ -185,7 +175,7 @@ TEST_F(ServerTest, SocketErrorClosesTheConnectionQuietly)
     client->socket().abort(); // a reset rather than an orderly close
     ASSERT_TRUE(waitUntil([&] { return server.connections().isEmpty(); }));
     EXPECT_TRUE(prompts.shown.isEmpty());
-    EXPECT_FALSE(memo().at(1).contains(ConnectionList::kOpenMarker));
+    EXPECT_FALSE(memoLines().at(1).contains(ConnectionList::kOpenMarker));
 }
 
 TEST_F(ServerTest, StopClosesEverythingAndRestoresTheStoppedState)
@@ -277,7 +267,7 @@ TEST_F(ServerTest, UnwritableLogDoesNotStopAcceptOrStop)
     auto client = connectFrom("127.0.0.5");
     ASSERT_TRUE(client->waitForData("02A0C1D2E123"));
     ASSERT_TRUE(waitForRows(1));
-    EXPECT_EQ(memo().size(), 2);
+    EXPECT_EQ(memoLines().size(), 2);
     EXPECT_TRUE(
         window->statusPanels().text(2).startsWith(QStringLiteral("Falha ao gravar Log.txt")));
 

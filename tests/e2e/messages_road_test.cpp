@@ -53,8 +53,6 @@ protected:
         return sim;
     }
 
-    QString memo() { return named<QPlainTextEdit>("mmDados")->toPlainText(); }
-
     QByteArray statusInterval = "3600000";
     FakeIcmpEcho icmp;
 };
@@ -72,8 +70,8 @@ TEST_F(MessagesRoad, KeysOfSeveralTerminalsAreShownAndEchoedToEachDisplay)
     ASSERT_TRUE(waitUntil([&] { return second->display().row(1).contains("F1 "); }))
         << second->display().row(1).constData();
     EXPECT_FALSE(first->received().contains("F1 "));
-    EXPECT_TRUE(memo().contains(QStringLiteral("IP 127.0.0.5: chr(27)")));
-    EXPECT_TRUE(memo().contains(QStringLiteral("IP 127.0.1.5: ") + QChar(0x81)));
+    EXPECT_TRUE(memo()->toPlainText().contains(QStringLiteral("IP 127.0.0.5: chr(27)")));
+    EXPECT_TRUE(memo()->toPlainText().contains(QStringLiteral("IP 127.0.1.5: ") + QChar(0x81)));
 
     // "Envia CrLf" unticked: Enter is echoed as itself and moves the cursor.
     named<QAction>("EnviaCr1")->trigger();
@@ -84,7 +82,8 @@ TEST_F(MessagesRoad, KeysOfSeveralTerminalsAreShownAndEchoedToEachDisplay)
     named<QAction>("Echo1")->trigger();
     first->clearReceived();
     first->send("z");
-    ASSERT_TRUE(waitUntil([&] { return memo().contains(QStringLiteral("IP 127.0.0.5: z")); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return memo()->toPlainText().contains(QStringLiteral("IP 127.0.0.5: z")); }));
     QTest::qWait(100);
     EXPECT_EQ(first->received(), "");
 }
@@ -113,8 +112,9 @@ TEST_F(MessagesRoad, CodeReadingCycleWithItsErrorListAndExports)
     auto *errors = named<QListWidget>("lbErro");
     ASSERT_TRUE(waitUntil([&] { return errors->count() == 1; }));
     EXPECT_EQ(errors->item(0)->text(), "02/01-03:04:- 0000");
-    EXPECT_TRUE(memo().contains(QStringLiteral("Seq-003:  0000\u240d - [00:00:00:250]")))
-        << memo().toStdString();
+    EXPECT_TRUE(
+        memo()->toPlainText().contains(QStringLiteral("Seq-003:  0000\u240d - [00:00:00:250]")))
+        << memo()->toPlainText().toStdString();
 
     // Accepting the wrong code makes it valid.
     errors->setCurrentRow(0);

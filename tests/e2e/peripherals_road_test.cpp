@@ -74,19 +74,6 @@ protected:
         return m_cable.terminalEnd();
     }
 
-    QPlainTextEdit *memo() { return named<QPlainTextEdit>("mmDados"); }
-    bool memoHas(const QString &line)
-    {
-        return memo()->toPlainText().split(QLatin1Char('\n')).contains(line);
-    }
-    bool quietAfter(const std::function<bool()> &cond, int timeoutMs)
-    {
-        if (!waitUntil(cond, timeoutMs))
-            return false;
-        clock.advance(600);
-        return true;
-    }
-
     void runLoopback()
     {
         named<QCheckBox>("cbTesteSerial")->click();

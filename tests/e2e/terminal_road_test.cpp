@@ -47,12 +47,6 @@ protected:
 
     TerminalServer &server() { return window->server(); }
     QString cell(int row, int column) { return server().grid().cell(row, column); }
-    QStringList memo()
-    {
-        return window->findChild<QPlainTextEdit *>(QStringLiteral("mmDados"))
-            ->toPlainText()
-            .split(QLatin1Char('\n'));
-    }
     bool waitForConnections(int n)
     {
         return waitUntil([&] { return server().connections().size() == n; }, 5000);
@@ -71,8 +65,9 @@ TEST_F(TerminalRoad, TerminalIsGreetedListedAndCounted)
     EXPECT_EQ(cell(0, Col::Mac), QStringLiteral("02A0C1D2E123"));
     EXPECT_EQ(cell(0, Col::Count), QStringLiteral("001"));
     EXPECT_EQ(server().SelectedTerminal(), QStringLiteral("127.0.0.5"));
-    ASSERT_EQ(memo().size(), 2);
-    EXPECT_EQ(memo().at(1), ConnectionList::openLine(QStringLiteral("127.0.0.5"), clock.now()));
+    ASSERT_EQ(memoLines().size(), 2);
+    EXPECT_EQ(memoLines().at(1),
+              ConnectionList::openLine(QStringLiteral("127.0.0.5"), clock.now()));
 }
 
 TEST_F(TerminalRoad, ProtocolModeTerminalReadsItsAddress)
@@ -94,7 +89,7 @@ TEST_F(TerminalRoad, ReconnectingTerminalKeepsOneRowAndCountsAgain)
     ASSERT_TRUE(waitForConnections(1));
 
     EXPECT_EQ(server().grid().rowCount(), 1);
-    const QStringList lines = memo();
+    const QStringList lines = memoLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("00:00:42"))) << lines.at(1).toStdString();
     EXPECT_TRUE(lines.at(2).contains(ConnectionList::kOpenMarker));
@@ -117,13 +112,13 @@ TEST_F(TerminalRoad, DisconnectionClosesItsLineWithTheDuration)
 {
     auto sim = terminal("127.0.0.5");
     ASSERT_TRUE(waitForConnections(1));
-    const QString opened = memo().at(1);
+    const QString opened = memoLines().at(1);
     clock.advance((2 * 3600 + 3 * 60 + 4) * 1000);
     sim->disconnectAndStayDown();
     ASSERT_TRUE(waitForConnections(0));
 
-    EXPECT_EQ(memo().at(1), ConnectionList::closeLine(opened, clock.now()));
-    EXPECT_TRUE(memo().at(1).endsWith(QStringLiteral("02:03:04")));
+    EXPECT_EQ(memoLines().at(1), ConnectionList::closeLine(opened, clock.now()));
+    EXPECT_TRUE(memoLines().at(1).endsWith(QStringLiteral("02:03:04")));
     EXPECT_EQ(server().grid().rowCount(), 1);
     EXPECT_EQ(cell(0, Col::Ip), QString());
     EXPECT_EQ(server().SelectedTerminal(), QString());

@@ -17,9 +17,10 @@
 #include "server/terminal_server.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 class MainWindowTest : public ::testing::Test
@@ -71,6 +72,21 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return w.server().isListening(); }))
             << "the server did not start on port " << port;
         return w;
+    }
+
+    // The memo mmDados, and its lines as the user reads them.
+    QPlainTextEdit *memo() { return named<QPlainTextEdit>("mmDados"); }
+    QStringList memoLines() { return memo()->toPlainText().split(QLatin1Char('\n')); }
+    bool memoHas(const QString &line) { return memoLines().contains(line); }
+
+    // Waits for the condition, then lets the serial loop-back test's quiet
+    // half second pass on the window's clock, so its next tick moves it on.
+    bool quietAfter(const std::function<bool()> &cond, int timeoutMs)
+    {
+        if (!waitUntil(cond, timeoutMs))
+            return false;
+        clock.advance(600);
+        return true;
     }
 
     template <typename T> T *named(const char *name)
