@@ -34,6 +34,8 @@ struct PeripheralSettings
     PrinterReply printerReply = PrinterReply::Acknowledge;
     bool scale = false;
     QByteArray weight = "  1,250 kg"; // the scale's answer, ETX is added
+
+    bool operator==(const PeripheralSettings &) const = default;
 };
 
 class PeripheralDevices : public QObject

@@ -38,6 +38,8 @@ struct SimTerminalSettings
     // set-up menu, the framed protocol and port 4444 agree. Empty: a MAC made
     // from the address.
     QString mac;
+
+    bool operator==(const SimTerminalSettings &) const = default;
 };
 
 class SimTerminal : public QObject

@@ -3,25 +3,6 @@
 #include "net_config_listener.h"
 #include "peripheral_ports.h"
 
-bool SimUnitSettings::operator==(const SimUnitSettings &o) const
-{
-    const SimTerminalSettings &a = terminal;
-    const SimTerminalSettings &b = o.terminal;
-    const PeripheralSettings &d = devices;
-    const PeripheralSettings &e = o.devices;
-    return a.number == b.number && a.source == b.source && a.server == b.server &&
-           a.port == b.port && a.rows == b.rows && a.columns == b.columns &&
-           a.protocol == b.protocol && a.reconnectDelayMs == b.reconnectDelayMs &&
-           a.logDir == b.logDir && a.recordDir == b.recordDir &&
-           a.configPassword == b.configPassword && a.recordFile == b.recordFile && a.mac == b.mac &&
-           configPort == o.configPort && configPortNumber == o.configPortNumber &&
-           rebootMs == o.rebootMs && netApply == o.netApply && allowNetwork == o.allowNetwork &&
-           pictureDir == o.pictureDir && biometric == o.biometric && graphic == o.graphic &&
-           d.serialLetter == e.serialLetter && d.serialDevice == e.serialDevice &&
-           d.serialBaud == e.serialBaud && d.spoilByte == e.spoilByte && d.printer == e.printer &&
-           d.printerReply == e.printerReply && d.scale == e.scale && d.weight == e.weight;
-}
-
 SimUnit::SimUnit(const SimUnitSettings &settings, QObject *parent)
     : QObject(parent), m_settings(settings), m_terminal(new SimTerminal(settings.terminal, this)),
       m_ports(new PeripheralPorts(*m_terminal, settings.pictureDir, this)),

@@ -28,7 +28,7 @@ struct SimUnitSettings
     bool graphic = true;
     PeripheralSettings devices; // printers (fitted or not), scale, serial bridge
 
-    bool operator==(const SimUnitSettings &) const;
+    bool operator==(const SimUnitSettings &) const = default;
 };
 
 class SimUnit : public QObject
