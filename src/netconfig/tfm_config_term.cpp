@@ -1,5 +1,7 @@
 #include "netconfig/tfm_config_term.h"
 
+#include "platform/screen_fit.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -97,7 +99,7 @@ void TfmConfigTerm::buildWidgets()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addWidget(screenArea, 1);
-    resize(1180, 260);
+    resize(FittedToScreen(*this, QSize(1180, 260)));
 }
 
 void TfmConfigTerm::connectSignals()
