@@ -103,7 +103,7 @@ ServerPanel ServerPanel::build(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
     layout->addWidget(p.sgStatus, 1);
-    layout->addWidget(p.mmDados, 2);
+    layout->addWidget(p.mmDados, 1);
     return p;
 }
 
@@ -112,9 +112,14 @@ void ServerPanel::setGridColumnWidths() const
     QFont bold = sgStatus->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
+    const QFontMetrics headerMetrics = sgStatus->horizontalHeader()->fontMetrics();
     for (int column = 0; column < int(std::size(kColumnWidths)); ++column) {
+        const QString title = sgStatus->model()
+                                  ? sgStatus->model()->headerData(column, Qt::Horizontal).toString()
+                                  : QString();
         const int needed =
-            metrics.horizontalAdvance(QString::fromLatin1(kColumnSamples[column])) + kCellPadding;
-        sgStatus->setColumnWidth(column, std::max(kColumnWidths[column], needed));
+            std::max(metrics.horizontalAdvance(QString::fromLatin1(kColumnSamples[column])),
+                     headerMetrics.horizontalAdvance(title));
+        sgStatus->setColumnWidth(column, std::max(kColumnWidths[column], needed + kCellPadding));
     }
 }

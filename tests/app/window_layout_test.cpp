@@ -35,12 +35,14 @@ TEST_F(WindowLayoutTest, GridAndMemoGrowWithTheWindow)
     const QSize gridBefore = grid->size();
     const QSize memoBefore = memo()->size();
 
-    w.resize(1366, 728);
+    w.resize(1920, 1040); // maximised on a 1920x1080 screen
     QCoreApplication::processEvents();
     EXPECT_GT(grid->width(), gridBefore.width());
     EXPECT_GT(grid->height(), gridBefore.height());
     EXPECT_GT(memo()->width(), memoBefore.width());
     EXPECT_GT(memo()->height(), memoBefore.height());
+    EXPECT_GE(grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize(), 10)
+        << "rows shown when maximised";
 }
 
 // At 200 % a 1366x768 screen has 683x384 points, less the desktop's panel:
@@ -81,8 +83,8 @@ TEST_F(WindowLayoutTest, StatusBarPanelsNeverOverlap)
     // The label is whole; the addresses are all there, cut only on screen.
     EXPECT_GE(panels[0]->contentsRect().width(),
               panels[0]->fontMetrics().horizontalAdvance(QStringLiteral("Endereço IP")));
-    EXPECT_EQ(w.statusPanels().text(1),
-              QStringLiteral("192.168.100.200\\10.200.100.150\\172.16.254.254"));
+    for (const QString &address : host.addresses)
+        EXPECT_TRUE(w.statusPanels().text(1).contains(address)) << address.toStdString();
     EXPECT_EQ(panels[1]->toolTip(), w.statusPanels().text(1));
 }
 

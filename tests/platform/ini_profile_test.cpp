@@ -363,8 +363,9 @@ TEST_P(IniProfileDamage, DamagedFileIsKeptBeforeTheFirstWrite)
     ASSERT_TRUE(ini.writeString("Config", "PortaCOM", "1"));
     EXPECT_EQ(ini.backupPath(), path() + QStringLiteral(".danificado"));
     EXPECT_EQ(QFile::exists(ini.backupPath()), c.keptAside);
-    if (c.keptAside)
+    if (c.keptAside) {
         EXPECT_EQ(contents(QStringLiteral("varnelo.ini.danificado")), c.original);
+    }
     EXPECT_EQ(ini.readString("Config", "PortaTCP"), "1001");
 }
 

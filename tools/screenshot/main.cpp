@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
 #include <cstdio>
@@ -146,13 +148,17 @@ int main(int argc, char **argv)
     } else {
         RenderedShot one;
         const QSize size = parsed->size;
-        done = renderShot(session, windowShots().first(), parsed->target, &one, &error,
-                          [size](const WindowShot &, QWidget &window) {
-                              if (!size.isValid())
-                                  return;
-                              window.resize(size);
-                              QCoreApplication::processEvents();
-                          });
+        done = renderShot(
+            session, windowShots().first(), parsed->target, &one, &error,
+            [size](const WindowShot &, QWidget &window) {
+                if (!size.isValid())
+                    return;
+                window.resize(size);
+                QCoreApplication::processEvents();
+                // The newest lines in view again, as after any new line.
+                if (auto *memo = window.findChild<QPlainTextEdit *>(QStringLiteral("mmDados")))
+                    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+            });
         rendered.append(one);
     }
     for (const RenderedShot &shot : std::as_const(rendered)) {
