@@ -1,7 +1,5 @@
 #include "netconfig/tfm_config_term.h"
 
-#include "platform/screen_fit.h"
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -99,7 +97,7 @@ void TfmConfigTerm::buildWidgets()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addWidget(screenArea, 1);
-    resize(FittedToScreen(*this, QSize(1180, 260)));
+    resize(1180, 260);
 }
 
 void TfmConfigTerm::connectSignals()
