@@ -164,14 +164,14 @@ TEST_F(PackageTest, ExtractedProgramsAnswerVersionAndHelpWithoutADisplay)
 }
 
 // What the post-install grants is what an ordinary user needs: the program,
-// run by nobody, listens on the terminals' port 1001.
+// run by nobody, listens on the terminals' port 1001 (and may send raw ICMP).
 TEST_F(PackageTest, WithTheGrantedCapabilityAnOrdinaryUserListensOnPort1001)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to grant the capability and become another user";
-    if (QStandardPaths::findExecutable(QStringLiteral("setcap")).isEmpty() ||
+    if (QStandardPaths::findExecutable(QStringLiteral("getcap")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        GTEST_SKIP() << "setcap (libcap2-bin) or setpriv (util-linux) is missing";
+        GTEST_SKIP() << "getcap (libcap2-bin) or setpriv (util-linux) is missing";
     QTcpSocket probe;
     probe.connectToHost(QStringLiteral("127.0.0.1"), kDefaultPort);
     if (probe.waitForConnected(1000))
@@ -179,10 +179,22 @@ TEST_F(PackageTest, WithTheGrantedCapabilityAnOrdinaryUserListensOnPort1001)
 
     const QString root = extract();
     const QString program = root + QStringLiteral("/usr/bin/varnelo");
-    const ProgramRun grant = runProgram(
-        QStringLiteral("setcap"), {QStringLiteral("cap_net_bind_service,cap_net_raw+ep"), program});
-    if (grant.exitCode != 0)
-        GTEST_SKIP() << "this file system keeps no capabilities: " << grant.err.toStdString();
+    // The package's own post-install, as dpkg runs it for an install into root.
+    const QString control = scratch.filePath(QStringLiteral("control"));
+    dpkgDeb({QStringLiteral("-e"), deb, control});
+    ProgramOptions asDpkg;
+    asDpkg.environment = bareEnvironment();
+    asDpkg.environment.insert(QStringLiteral("PATH"),
+                              QStringLiteral("/usr/sbin:/sbin:/usr/bin:/bin"));
+    asDpkg.environment.insert(QStringLiteral("DPKG_ROOT"), root);
+    const ProgramRun postinst =
+        runProgram(QStringLiteral("sh"),
+                   {control + QStringLiteral("/postinst"), QStringLiteral("configure")}, asDpkg);
+    ASSERT_EQ(postinst.exitCode, 0) << postinst.err.toStdString();
+    const ProgramRun caps = runProgram(QStringLiteral("getcap"), {program});
+    if (!caps.out.contains("cap_net_bind_service"))
+        GTEST_SKIP() << "this file system keeps no capabilities: " << postinst.err.toStdString();
+    EXPECT_TRUE(caps.out.contains("cap_net_raw")) << caps.out.toStdString();
 
     // nobody must reach the program and write its own folder.
     for (QString dir = root + QStringLiteral("/usr/bin"); dir.startsWith(scratch.path());
