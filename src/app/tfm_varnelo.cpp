@@ -21,7 +21,6 @@
 #include "platform/icmp_echo.h"
 #include "platform/local_addresses.h"
 #include "platform/prompts.h"
-#include "platform/pump.h"
 #include "platform/screen_fit.h"
 #include "platform/serial_port.h"
 #include "server/status_grid_delegate.h"
@@ -293,8 +292,8 @@ void TfmVarnelo::FormCreate()
     m_session.LocalAddresses = FillLocalAddresses(m_platform.host->localAddresses());
     m_status->setText(1, JoinLocalAddresses(m_session.LocalAddresses));
 
-    // 9
-    PumpMessages();
+    // 9: nothing of this window waits in the event queue yet, so there is
+    // nothing to let run before going on.
     m_session.PrintPortLetter = QStringLiteral("h");
 
     // 10: first start writes the seven keys.
