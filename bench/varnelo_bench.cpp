@@ -309,6 +309,7 @@ void receivedCodes(const Options &options)
 int runBench(const Options &options)
 {
     std::printf("| situation | measured | required | met |\n|---|---|---|---|\n");
+    std::fflush(stdout); // before any fork, or the child writes it again
     const uint16_t port = freePort();
     ProgramUnderTest program(options.program, port);
     const double listeningMs = program.startAndWaitListening(60000);
@@ -318,6 +319,11 @@ int runBench(const Options &options)
         return 1;
     pause(500);
     const long idleRss = rssKiB(program.pid());
+    // What the machine alone does to the stall figure: the program idle.
+    const int64_t idleFrom = epochMs();
+    pause(3000);
+    row("longest UI stall with the program idle (the machine's noise)",
+        std::to_string(program.worstStall(idleFrom, epochMs())) + " ms", "(figure)", true);
 
     TerminalCrowd site(3, options.terminals, port);
     int greeted = 0;
@@ -416,6 +422,7 @@ int runSoak(const Options &options)
     const StallSample last = program.lastSample();
     const double growth = startRss > 0 ? 100.0 * double(endRss - startRss) / double(startRss) : 0.0;
     std::printf("| soak measure | value | required | met |\n|---|---|---|---|\n");
+    std::fflush(stdout);
     row("duration", fixed(options.soakSeconds, 0) + " s, 254 terminals at random", "", true);
     row("crashes", crashes ? program.endReport() : "0", "0", crashes == 0);
     row("grid rows vs live connections at the end",

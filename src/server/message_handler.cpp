@@ -175,6 +175,11 @@ void MessageHandler::display(const QString &address, const QByteArray &data)
 
 void MessageHandler::codeCheck(const QString &address, const QByteArray &data)
 {
+    // The lines of one read are shown together: a reader that sends codes
+    // faster than they are drawn delivers thousands in one read.
+    QStringList lines;
+    const int before = m_view.memoLineCount();
+    QString previous = before >= 1 ? m_view.memoLine(before - 1) : QString();
     for (const char c : data) {
         if (!m_state.TerminatorChar || c != *m_state.TerminatorChar) {
             TerminalBytes::appendBounded(m_state.CodeBuffer, c);
@@ -192,14 +197,15 @@ void MessageHandler::codeCheck(const QString &address, const QByteArray &data)
         // The interval since the line before is worked out before the line is
         // added, so each code costs one memo append rather than an append
         // and a rewrite.
-        const int before = m_view.memoLineCount();
-        const QString line = CodeReading::codeLine(now, address, before, m_state.CodeBuffer + c);
+        const int lineCount = before + int(lines.size());
+        const QString line = CodeReading::codeLine(now, address, lineCount, m_state.CodeBuffer + c);
         const std::optional<QString> timed =
-            before >= 1 ? CodeReading::withElapsed(m_view.memoLine(before - 1), line)
-                        : std::nullopt;
-        m_view.addMemoLine(timed.value_or(line));
+            lineCount >= 1 ? CodeReading::withElapsed(previous, line) : std::nullopt;
+        previous = timed.value_or(line);
+        lines.append(previous);
         m_state.CodeBuffer.clear();
     }
+    m_view.addMemoLines(lines);
 }
 
 EchoOptions MessageHandler::echoOptions() const

@@ -368,6 +368,10 @@ bool TerminalServer::SendToTerminal(const QString &ip, const QByteArray &text, b
     }
     QTcpSocket *socket = m_connections.at(index).socket;
     socket->write(text);
+    // Out now rather than at the next turn of the event loop: one pass of the
+    // loop per key instead of two, which is what a crowd of typing terminals
+    // waits on.
+    socket->flush();
     dropWhenNotReading(socket);
     return true;
 }
