@@ -145,9 +145,11 @@ FloodResult flood(ProgramUnderTest &program, const std::string &source, uint16_t
             pause(1);
     }
     result.ms = lastByte - start;
-    ::close(fd);
+    // The flood only: the disconnection that follows is not part of it.
+    const int64_t toEpoch = fromEpoch + int64_t(result.ms);
     pause(300);
-    result.worstStall = program.worstStall(fromEpoch, epochMs());
+    result.worstStall = program.worstStall(fromEpoch, toEpoch);
+    ::close(fd);
     return result;
 }
 

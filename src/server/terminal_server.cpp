@@ -297,6 +297,7 @@ void TerminalServer::onReadyRead(QTcpSocket *connection)
 
 void TerminalServer::rebuildGrid(const QString &except)
 {
+    m_grid.beginRebuild();
     m_grid.clearRows();
     QStringList addresses;
     for (const Connection &c : std::as_const(m_connections))
@@ -305,6 +306,7 @@ void TerminalServer::rebuildGrid(const QString &except)
         if (address != except)
             ResolveTerminalRow(address);
     }
+    m_grid.endRebuild();
 }
 
 void TerminalServer::log(const QString &line)

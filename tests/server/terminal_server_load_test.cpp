@@ -6,6 +6,7 @@
 #include "server/connection_list.h"
 #include "server_fixture.h"
 
+#include <QSignalSpy>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -101,6 +102,23 @@ TEST_F(TerminalServerLoadTest, ASiteOfTerminalsConnectingAtOnceIsGreetedWhole)
     }
     EXPECT_EQ(server->connections().size(), kSite);
     EXPECT_EQ(server->grid().rowCount(), kSite);
+}
+
+TEST_F(TerminalServerLoadTest, ADisconnectionRebuildsTheGridWithOneNoticeToItsViews)
+{
+    for (int i = 1; i <= 20; ++i)
+        connectTerminal(QStringLiteral("127.0.2.%1").arg(i));
+    QSignalSpy resets(&server->grid(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&server->grid(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&server->grid(), &QAbstractItemModel::dataChanged);
+    clients.front()->disconnect();
+    ASSERT_TRUE(waitUntil([&] { return server->connections().size() == 19; }));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_EQ(server->grid().rowCount(), 19);
+    for (int i = 2; i <= 20; ++i)
+        EXPECT_EQ(server->grid().cell(i - 2, Col::Ip), QStringLiteral("127.0.2.%1").arg(i));
 }
 
 TEST_F(TerminalServerLoadTest, FloodOfEscIsReadInBoundedChunksAndFullyEchoed)
