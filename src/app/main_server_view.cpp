@@ -43,6 +43,17 @@ void MainServerView::addMemoLine(const QString &line)
         bar->setValue(bar->maximum());
 }
 
+void MainServerView::addMemoLines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const QString &line : lines)
+        shown.append(MemoShown(line));
+    m_w.mmDados->appendPlainText(shown.join(QLatin1Char('\n')));
+}
+
 void MainServerView::replaceMemoLine(int index, const QString &line)
 {
     if (index < 0 || index >= memoLineCount())

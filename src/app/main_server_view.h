@@ -33,6 +33,7 @@ public:
     [[nodiscard]] QString memoLine(int index) const override;
     [[nodiscard]] bool memoEmpty() const override;
     void addMemoLine(const QString &line) override;
+    void addMemoLines(const QStringList &lines) override;
     void replaceMemoLine(int index, const QString &line) override;
     void clearMemo() override;
 

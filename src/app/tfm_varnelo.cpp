@@ -1,5 +1,6 @@
 #include "app/tfm_varnelo.h"
 
+#include "app/bench_probe.h"
 #include "app/biometric_components.h"
 #include "app/command_mode_panel.h"
 #include "app/graphic_components.h"
@@ -104,6 +105,7 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
     registerBuiltInTools();
     FormCreate();
     showStartupNotices();
+    BenchProbe::startFromEnvironment(this);
 }
 
 void TfmVarnelo::showStartupNotices()

@@ -56,4 +56,9 @@ QList<QByteArray> textWrites(const QByteArray &text)
     return writes;
 }
 
+QByteArray withoutFinalLineEnd(const QByteArray &text)
+{
+    return text.endsWith(kCrLf) ? text.chopped(kCrLf.size()) : text;
+}
+
 } // namespace PrintText

@@ -30,6 +30,10 @@ enum class Port
 // write). Each payload is at most 999 bytes.
 [[nodiscard]] QList<QByteArray> copyWrites(const QList<QByteArray> &lines);
 
+// The memo's text as a protocol-mode print sends it: its lines joined by CR
+// LF with no line end after the last, so "AB" prints A then B and nothing more.
+[[nodiscard]] QByteArray withoutFinalLineEnd(const QByteArray &text);
+
 // A text cut into writes of at most 999 bytes (one empty write for an empty text).
 [[nodiscard]] QList<QByteArray> textWrites(const QByteArray &text);
 

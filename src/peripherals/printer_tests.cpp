@@ -194,7 +194,7 @@ void PrinterTests::printProtocol(PrintText::Port port)
                                     : PortLetterFor(true, m_view.com0Ticked());
     QByteArray text;
     if (m_printFile.isEmpty()) {
-        text = memoOrDefaultPage(port);
+        text = PrintText::withoutFinalLineEnd(memoOrDefaultPage(port));
     } else {
         const std::optional<FileJob> job = fileJob();
         if (!job)

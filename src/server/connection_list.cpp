@@ -108,4 +108,11 @@ QString closeLine(const QString &line, const QDateTime &now)
     return closed + formatDuration(connected.secsTo(now));
 }
 
+QString unsentOutputLine(const QString &ip, qint64 unsentBytes)
+{
+    return QStringLiteral("IP %1: desconectado, %2 bytes não lidos pelo terminal")
+        .arg(ip)
+        .arg(unsentBytes);
+}
+
 } // namespace ConnectionList

@@ -28,6 +28,8 @@ inline constexpr int kBlankWidth = 70;  // a line is the address plus 70 blanks
 // (hours keep counting past 24). A line whose connection time cannot be read
 // becomes its trimmed text followed by "  ERRO".
 [[nodiscard]] QString closeLine(const QString &line, const QDateTime &now);
+// Why a terminal was dropped that sent without reading what it was sent.
+[[nodiscard]] QString unsentOutputLine(const QString &ip, qint64 unsentBytes);
 
 } // namespace ConnectionList
 

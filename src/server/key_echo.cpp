@@ -50,6 +50,9 @@ QList<QByteArray> protocolEcho(const QByteArray &data, const EchoOptions &option
 QList<QByteArray> vt100Echo(const QByteArray &data, const EchoOptions &options, EchoState &state)
 {
     QList<QByteArray> sends;
+    // Looked up once: every ESC or DEL of a flood asking again made the echo
+    // quadratic in the chunk's length.
+    const bool portPassThrough = data.contains(kPortPassThrough);
     for (const char b : data) {
         const QByteArray byte(1, b);
         if (b == kEtx) {
@@ -70,7 +73,7 @@ QList<QByteArray> vt100Echo(const QByteArray &data, const EchoOptions &options, 
         } else if (b == kEsc || b == kDel) {
             // A port command typed on the terminal goes back whole, once, and
             // ends the echo of this chunk.
-            if (data.contains(kPortPassThrough)) {
+            if (portPassThrough) {
                 sends.append(data);
                 break;
             }

@@ -148,9 +148,12 @@ void MessageHandler::displayAndEcho(const QString &address, QByteArray d)
         d.clear();
     }
     const bool echo = m_reception.displayEchoTicked();
-    const QList<QByteArray> sends = KeyEcho(KeyName(d), echoOptions(), m_state.echo);
-    for (const QByteArray &send : sends)
-        m_server.SendToTerminal(address, send, echo);
+    // The echo of one chunk goes out as one write: the terminal receives the
+    // same bytes in the same order, and a flood costs one socket write per
+    // chunk instead of one per byte.
+    const QByteArray sends = KeyEcho(KeyName(d), echoOptions(), m_state.echo).join();
+    if (!sends.isEmpty())
+        m_server.SendToTerminal(address, sends, echo);
 }
 
 void MessageHandler::display(const QString &address, const QByteArray &data)
@@ -172,6 +175,11 @@ void MessageHandler::display(const QString &address, const QByteArray &data)
 
 void MessageHandler::codeCheck(const QString &address, const QByteArray &data)
 {
+    // The lines of one read are shown together: a reader that sends codes
+    // faster than they are drawn delivers thousands in one read.
+    QStringList lines;
+    const int before = m_view.memoLineCount();
+    QString previous = before >= 1 ? m_view.memoLine(before - 1) : QString();
     for (const char c : data) {
         if (!m_state.TerminatorChar || c != *m_state.TerminatorChar) {
             TerminalBytes::appendBounded(m_state.CodeBuffer, c);
@@ -186,16 +194,18 @@ void MessageHandler::codeCheck(const QString &address, const QByteArray &data)
         } else if (!valid.isEmpty() && !CodeReading::isKnown(m_session.KnownCodes, code)) {
             m_errors.addErrorEntry(CodeReading::errorEntry(now, code));
         }
-        m_view.addMemoLine(
-            CodeReading::codeLine(now, address, m_view.memoLineCount(), m_state.CodeBuffer + c));
-        const int lines = m_view.memoLineCount();
-        if (lines >= 2) {
-            if (const auto timed = CodeReading::withElapsed(m_view.memoLine(lines - 2),
-                                                            m_view.memoLine(lines - 1)))
-                m_view.replaceMemoLine(lines - 1, *timed);
-        }
+        // The interval since the line before is worked out before the line is
+        // added, so each code costs one memo append rather than an append
+        // and a rewrite.
+        const int lineCount = before + int(lines.size());
+        const QString line = CodeReading::codeLine(now, address, lineCount, m_state.CodeBuffer + c);
+        const std::optional<QString> timed =
+            lineCount >= 1 ? CodeReading::withElapsed(previous, line) : std::nullopt;
+        previous = timed.value_or(line);
+        lines.append(previous);
         m_state.CodeBuffer.clear();
     }
+    m_view.addMemoLines(lines);
 }
 
 EchoOptions MessageHandler::echoOptions() const

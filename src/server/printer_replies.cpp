@@ -21,7 +21,11 @@ bool startsChunk(const QByteArray &data)
 Count count(const QByteArray &data)
 {
     Count result;
-    for (qsizetype at = 0; data.size() - at >= kFrameSize && framedAt(data, at); at += kFrameSize) {
+    // A frame is taken while at least its first four bytes remain: the fifth,
+    // when present, belongs to it; when the chunk ends before it, the four
+    // bytes still acknowledge, or the print waiting on them would never go on.
+    for (qsizetype at = 0; data.size() - at >= kShortestChunk && framedAt(data, at);
+         at += kFrameSize) {
         if (data.at(at + 2) == kAcknowledge)
             ++result.acknowledgements;
         else

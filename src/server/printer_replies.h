@@ -19,9 +19,10 @@ struct Count
     int others = 0;           // frames with any other code
 };
 
-// Counts the complete frames at the start of a chunk, one after the other. A
-// frame cut short at the end of the chunk is not counted and never read past
-// the chunk's end; anything after the frames is left alone.
+// Counts the frames at the start of a chunk, one after the other. The last
+// frame may lack its fifth byte and still counts; one cut shorter than four
+// bytes does not, and nothing is read past the chunk's end. Anything after the
+// frames is left alone.
 [[nodiscard]] Count count(const QByteArray &data);
 
 } // namespace PrinterReplies

@@ -4,6 +4,7 @@
 // and menu ticks it reads. The main window implements it over its widgets.
 
 #include <QString>
+#include <QStringList>
 
 class ServerView
 {
@@ -15,6 +16,13 @@ public:
     [[nodiscard]] virtual QString memoLine(int index) const = 0;
     [[nodiscard]] virtual bool memoEmpty() const = 0;
     virtual void addMemoLine(const QString &line) = 0;
+    // Several lines at once, in order; a view that can add them in one step
+    // spares a burst of received codes a redraw per line.
+    virtual void addMemoLines(const QStringList &lines)
+    {
+        for (const QString &line : lines)
+            addMemoLine(line);
+    }
     virtual void replaceMemoLine(int index, const QString &line) = 0;
     // Empties the memo and sets its font back to normal style and black.
     virtual void clearMemo() = 0;

@@ -48,6 +48,8 @@ void StatusGridModel::setCell(int row, int column, const QString &text)
     if (target == text)
         return;
     target = text;
+    if (m_rebuilding)
+        return;
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
@@ -56,6 +58,10 @@ void StatusGridModel::setRowCount(int rows)
 {
     rows = std::max(rows, 1);
     const int current = rowCount();
+    if (m_rebuilding) {
+        m_rows.resize(static_cast<size_t>(rows));
+        return;
+    }
     if (rows > current) {
         beginInsertRows({}, current, rows - 1);
         m_rows.resize(static_cast<size_t>(rows));
@@ -73,8 +79,24 @@ void StatusGridModel::clearColumn(int column)
         setCell(row, column, QString());
 }
 
+void StatusGridModel::beginRebuild()
+{
+    beginResetModel();
+    m_rebuilding = true;
+}
+
+void StatusGridModel::endRebuild()
+{
+    m_rebuilding = false;
+    endResetModel();
+}
+
 void StatusGridModel::clearRows()
 {
+    if (m_rebuilding) {
+        m_rows.assign(1, Row{});
+        return;
+    }
     beginResetModel();
     m_rows.assign(1, Row{});
     endResetModel();

@@ -39,6 +39,11 @@ public:
     void clearColumn(int column);
     // Every cell emptied and one row left.
     void clearRows();
+    // Between these two the grid is rebuilt row by row and views hear of it
+    // once, at the end: with a site of terminals connected, a per-row notice
+    // made every disconnection redraw the grid hundreds of times.
+    void beginRebuild();
+    void endRebuild();
     [[nodiscard]] QStringList column(int column) const;
 
     // First row whose column 1 equals ip exactly, or -1.
@@ -47,4 +52,5 @@ public:
 private:
     using Row = std::array<QString, kColumns>;
     std::vector<Row> m_rows;
+    bool m_rebuilding = false;
 };

@@ -49,6 +49,10 @@ void StatusPoller::tmStatusTimer()
 void StatusPoller::pollNext()
 {
     while (!m_pending.isEmpty()) {
+        // Unticking "Status Ativo" ends the tick in flight: no terminal is
+        // dropped after the user has switched the poll off.
+        if (!m_view.statusActiveTicked())
+            break;
         const QString address = m_pending.takeFirst();
         if (m_server.FindConnection(address) < 0)
             continue; // gone since the tick began
@@ -58,17 +62,25 @@ void StatusPoller::pollNext()
         slot.PingStart = m_clock.now();
         const EchoRequest request{address, PingLadder::kDataSize, PingLadder::kTtl,
                                   slot.PingTimeout};
-        m_icmp->echoAsync(request, this,
-                          [this, address](const EchoReply &reply) { onEcho(address, reply); });
+        const quint64 generation = m_server.generationOf(address);
+        m_icmp->echoAsync(request, this, [this, address, generation](const EchoReply &reply) {
+            onEcho(address, generation, reply);
+        });
         return;
     }
     finishTick();
 }
 
-void StatusPoller::onEcho(const QString &address, const EchoReply &reply)
+void StatusPoller::onEcho(const QString &address, quint64 generation, const EchoReply &reply)
 {
+    if (!m_view.statusActiveTicked()) {
+        finishTick();
+        return;
+    }
+    // The echo was sent for one connection; a terminal that has reconnected
+    // meanwhile has a fresh slot that this result must not touch.
     const int index = m_server.FindConnection(address);
-    if (index < 0) {
+    if (index < 0 || m_server.generationOf(address) != generation) {
         pollNext();
         return;
     }

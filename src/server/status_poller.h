@@ -65,7 +65,7 @@ signals:
 
 private:
     void pollNext();
-    void onEcho(const QString &address, const EchoReply &reply);
+    void onEcho(const QString &address, quint64 generation, const EchoReply &reply);
     void finishTick();
     void reportUnavailable(const QString &reason);
 

@@ -23,6 +23,15 @@ namespace {
 constexpr int kReportPanel = 2;
 constexpr qsizetype kEnterablePortLength = 4;
 
+// A whole site powered back at once (254 terminals) connects within a few
+// milliseconds; the connections the kernel cannot queue are lost without the
+// terminal knowing, so the queue holds every terminal a network can have, with
+// room to spare (the kernel caps it at net.core.somaxconn).
+constexpr int kListenBacklog = 1024;
+// One read hands the read handler at most this much, so that a flood is
+// handled in chunks with the event loop running in between.
+constexpr qint64 kReadChunk = 64 * 1024;
+
 const QString kCaptionStart = QStringLiteral("Iniciar");
 const QString kCaptionStop = QStringLiteral("Parar");
 
@@ -110,6 +119,8 @@ void TerminalServer::start()
 {
     m_started = true;
     m_server.close();
+    m_server.setListenBacklogSize(kListenBacklog);
+    m_server.setMaxPendingConnections(kListenBacklog);
     const QString portText = m_view.portText();
     const std::optional<quint16> port = listenPort(portText);
     if (port && m_server.listen(QHostAddress::AnyIPv4, *port)) {
@@ -161,7 +172,11 @@ void TerminalServer::ServidorAccept(QTcpSocket *connection)
     const QString address =
         isIpv4 ? QHostAddress(ipv4).toString() : connection->peerAddress().toString();
     connection->setParent(this);
-    m_connections.append({connection, address});
+    connection->setReadBufferSize(kReadChunk);
+    // Key echoes are small and go out one write per read: waiting to gather
+    // them only delays what the technician sees on the terminal.
+    connection->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_connections.append({connection, address, ++m_lastGeneration});
     connect(connection, &QTcpSocket::readyRead, this,
             [this, connection] { onReadyRead(connection); });
     connect(connection, &QTcpSocket::disconnected, this,
@@ -194,10 +209,13 @@ void TerminalServer::ServidorAccept(QTcpSocket *connection)
     else
         connection->write(vt100Greeting(address, ResolveTerminalRow(address)));
 
-    if (m_view.statusActiveTicked())
-        m_tmStatus.start();
-    else
+    // Enabling a running poll leaves its countdown alone: restarting it here
+    // let a terminal that reconnects faster than the poll period stop the
+    // poll for every terminal.
+    if (!m_view.statusActiveTicked())
         m_tmStatus.stop();
+    else if (!m_tmStatus.isActive())
+        m_tmStatus.start();
 
     m_selection.dataLineIndex = -1;
     for (int i = 0; i < m_view.memoLineCount(); ++i) {
@@ -279,6 +297,7 @@ void TerminalServer::onReadyRead(QTcpSocket *connection)
 
 void TerminalServer::rebuildGrid(const QString &except)
 {
+    m_grid.beginRebuild();
     m_grid.clearRows();
     QStringList addresses;
     for (const Connection &c : std::as_const(m_connections))
@@ -287,6 +306,7 @@ void TerminalServer::rebuildGrid(const QString &except)
         if (address != except)
             ResolveTerminalRow(address);
     }
+    m_grid.endRebuild();
 }
 
 void TerminalServer::log(const QString &line)
@@ -321,6 +341,12 @@ QString TerminalServer::addressOf(const QTcpSocket *connection) const
     return index < 0 ? QString() : m_connections.at(index).address;
 }
 
+quint64 TerminalServer::generationOf(const QString &ip) const
+{
+    const int index = FindConnection(ip);
+    return index < 0 ? 0 : m_connections.at(index).generation;
+}
+
 int TerminalServer::FindConnection(const QString &ip) const
 {
     if (ip.isEmpty())
@@ -342,8 +368,25 @@ bool TerminalServer::SendToTerminal(const QString &ip, const QByteArray &text, b
         m_view.setStatusHint(QStringLiteral("Dados: ") + Cp1252::toUnicode(text));
         return false;
     }
-    m_connections.at(index).socket->write(text);
+    QTcpSocket *socket = m_connections.at(index).socket;
+    socket->write(text);
+    // Out now rather than at the next turn of the event loop: one pass of the
+    // loop per key instead of two, which is what a crowd of typing terminals
+    // waits on.
+    socket->flush();
+    dropWhenNotReading(socket);
     return true;
+}
+
+void TerminalServer::dropWhenNotReading(QTcpSocket *connection)
+{
+    const qint64 unsent = connection->bytesToWrite();
+    if (unsent <= kUnsentOutputLimit)
+        return;
+    // A terminal that sends without reading would make the program hold
+    // everything echoed to it until it goes away.
+    m_view.addMemoLine(ConnectionList::unsentOutputLine(addressOf(connection), unsent));
+    closeConnection(connection);
 }
 
 QString TerminalServer::ResolveTerminalRow(const QString &ip)

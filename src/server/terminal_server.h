@@ -28,6 +28,8 @@ class TerminalServer final : public QObject
     Q_OBJECT
 public:
     static const QByteArray kBiometricStart;
+    // Output a terminal has not taken yet beyond which its connection is dropped.
+    static constexpr qint64 kUnsentOutputLimit = 1024 * 1024;
 
     struct Parts
     {
@@ -64,6 +66,10 @@ public:
     // Active connections in accept order, with the address each came from.
     [[nodiscard]] QList<QTcpSocket *> connections() const;
     [[nodiscard]] QString addressOf(const QTcpSocket *connection) const;
+    // A number that differs for every connection accepted, for the connection
+    // now open from ip; 0 when none is. A reply meant for an older connection
+    // from the same address can tell it is stale.
+    [[nodiscard]] quint64 generationOf(const QString &ip) const;
     // Closes a connection and runs the disconnect steps for it.
     void closeConnection(QTcpSocket *connection);
 
@@ -104,6 +110,7 @@ private:
     {
         QTcpSocket *socket;
         QString address;
+        quint64 generation;
     };
 
     void onNewConnection();
@@ -112,6 +119,9 @@ private:
     void ServidorClientDisconnect(const QString &address);
     void ServidorClientError(QTcpSocket *connection);
     void onReadyRead(QTcpSocket *connection);
+    // Drops a connection whose unsent output has passed kUnsentOutputLimit,
+    // saying why in the memo.
+    void dropWhenNotReading(QTcpSocket *connection);
     void start();
     void stop();
     void resetCounters();
@@ -137,4 +147,5 @@ private:
     TerminalSelection m_selection;
     AutoReset m_autoReset;
     bool m_started = false;
+    quint64 m_lastGeneration = 0;
 };

@@ -248,6 +248,17 @@ TEST_F(ProtocolPrint, EachCharacterWaitsForTheAcknowledgementOfTheLast)
     EXPECT_EQ(terminal->received(), "\x02PB\x03");
 }
 
+TEST_F(ProtocolPrint, MemoTextABPrintsExactlyAThenB)
+{
+    ASSERT_TRUE(terminal->waitForData("\x02PA\x03"));
+    terminal->send(kAck);
+    ASSERT_TRUE(terminal->waitForData("\x02PB\x03"));
+    terminal->send(kAck);
+    // No line end follows the memo's last line: the queue is done after B.
+    ASSERT_TRUE(waitUntil([&] { return !timer()->isActive(); }));
+    EXPECT_EQ(terminal->received(), QByteArray("\x02PA\x03\x02PB\x03"));
+}
+
 TEST_F(ProtocolPrint, ARefusingPrinterEndsWithTheTimeoutLine)
 {
     ASSERT_TRUE(terminal->waitForData("\x02PA\x03"));

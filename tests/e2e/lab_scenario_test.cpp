@@ -5,6 +5,7 @@
 // terminal an address it then answers on, and `down` leaves nothing behind.
 
 #include "app/udp_tool.h"
+#include "harness/lab_network.h"
 #include "harness/lab_product.h"
 #include "harness/loopback_client.h"
 #include "harness/program_run.h"
@@ -16,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,11 +60,17 @@ public:
         options.environment = QProcessEnvironment::systemEnvironment();
         options.environment.insert(QStringLiteral("VARNELO_SCENARIO_DIR"), m_state.path());
         options.timeoutMs = kScriptTimeoutMs;
-        const ProgramRun run =
-            wrapper.isEmpty()
-                ? runProgram(kScript, arguments, options)
-                : runProgram(wrapper.first(), wrapper.mid(1) + QStringList{kScript} + arguments,
-                             options);
+        if (wrapper.isEmpty()) {
+            const ProgramRun run = runProgram(kScript, arguments, options);
+            return {run.exitCode, QString::fromLocal8Bit(run.out),
+                    run.problem.isEmpty() ? QString::fromLocal8Bit(run.err) : run.problem};
+        }
+        // A wrapper that drops root runs a copy the dropped user can read
+        // wherever the checkout lies.
+        const SharedLabScripts shared(QFileInfo(kScript).absolutePath());
+        const ProgramRun run = runProgram(
+            wrapper.first(), wrapper.mid(1) + QStringList{shared.path("scenario.sh")} + arguments,
+            options);
         return {run.exitCode, QString::fromLocal8Bit(run.out),
                 run.problem.isEmpty() ? QString::fromLocal8Bit(run.err) : run.problem};
     }

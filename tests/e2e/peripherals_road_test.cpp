@@ -126,9 +126,11 @@ TEST_F(PeripheralsRoad, ProtocolPrintIsAcknowledgedCharacterByCharacter)
     named<QCheckBox>("cbProtocolo")->click();
     memo()->setPlainText(QStringLiteral("AB"));
     named<QPushButton>("btImpPar")->click();
-    ASSERT_TRUE(waitUntil([&] { return devices->printed('l') == "AB\r\n"; }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return devices->printed('l') == "AB"; }, 5000))
         << devices->printed('l').toStdString();
-    EXPECT_TRUE(sim->received().contains("\x02PA\x03\x02PB\x03\x02P\r\x03\x02P\n\x03"));
+    // The memo's text is printed without a line end after its last line.
+    EXPECT_TRUE(sim->received().contains("\x02PA\x03\x02PB\x03"));
+    EXPECT_FALSE(sim->received().contains("\x02P\r\x03"));
     auto *timer = window->findChild<QTimer *>(QStringLiteral("tmPeriferico"));
     EXPECT_TRUE(waitUntil([&] { return !timer->isActive(); }));
 }
@@ -227,7 +229,7 @@ TEST_F(SimulatorProgramRoad, SilentPrinterFromTheCommandLine)
     memo()->setPlainText(QStringLiteral("AB"));
     named<QPushButton>("btImpPar")->click();
     waitUntil([] { return false; }, 300);
-    EXPECT_EQ(window->messages().handler().state().PendingPrintText, QByteArray("AB\r\n"));
+    EXPECT_EQ(window->messages().handler().state().PendingPrintText, QByteArray("AB"));
     clock.advance(9001);
     ASSERT_TRUE(waitUntil([&] { return memo()->toPlainText().startsWith("Timeout> "); }));
 }

@@ -14,10 +14,41 @@ void FakeIcmpEcho::echoAsync(const EchoRequest &request, QObject *context, Done 
     int delayMs = 0;
     {
         const QMutexLocker lock(&m_mutex);
+        if (m_holding) {
+            m_held.append({context, reply, std::move(done)});
+            return;
+        }
         delayMs = m_delayMs;
     }
     // Both calls are dropped by Qt when the context is destroyed first.
     QTimer::singleShot(delayMs, context, [reply, done = std::move(done)] { done(reply); });
+}
+
+void FakeIcmpEcho::holdReplies()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_holding = true;
+}
+
+void FakeIcmpEcho::releaseReplies()
+{
+    QList<Held> held;
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_holding = false;
+        held.swap(m_held);
+    }
+    for (Held &h : held) {
+        if (h.context)
+            QTimer::singleShot(0, h.context.data(),
+                               [reply = h.reply, done = std::move(h.done)] { done(reply); });
+    }
+}
+
+int FakeIcmpEcho::heldReplies() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return int(m_held.size());
 }
 
 QString FakeIcmpEcho::unavailableReason() const

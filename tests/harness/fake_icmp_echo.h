@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 
 class FakeIcmpEcho final : public IcmpEcho
 {
@@ -24,6 +25,11 @@ public:
     void setUnavailable(const QString &reason);
     // Asynchronous replies arrive this long after the request.
     void setDelayMs(int delayMs);
+    // Asynchronous replies wait until released, so a test can change the
+    // world while an echo is out; releasing delivers them in request order.
+    void holdReplies();
+    void releaseReplies();
+    [[nodiscard]] int heldReplies() const;
 
     [[nodiscard]] QList<EchoRequest> requests() const;
     [[nodiscard]] int requestCount(const QString &address) const;
@@ -37,4 +43,12 @@ private:
     QString m_unavailable;
     int m_delayMs = 0;
     QList<EchoRequest> m_requests;
+    struct Held
+    {
+        QPointer<QObject> context;
+        EchoReply reply;
+        Done done;
+    };
+    bool m_holding = false;
+    QList<Held> m_held;
 };

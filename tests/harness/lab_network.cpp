@@ -3,6 +3,8 @@
 #include "harness/program_run.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
@@ -116,4 +118,26 @@ bool runInNamespace(const QString &name, const std::function<void()> &work, QStr
     if (error != nullptr)
         *error = failure;
     return entered;
+}
+
+SharedLabScripts::SharedLabScripts(const QString &labFolder)
+{
+    constexpr QFileDevice::Permissions kEveryone = QFileDevice::ReadOwner |
+                                                   QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                   QFileDevice::ReadOther | QFileDevice::ExeOther;
+    if (!m_dir.isValid() || !QFile::setPermissions(m_dir.path(), kEveryone))
+        return;
+    const QStringList scripts = QDir(labFolder).entryList({QStringLiteral("*.sh")}, QDir::Files);
+    m_copied = !scripts.isEmpty();
+    for (const QString &script : scripts) {
+        const QString copy = m_dir.filePath(script);
+        m_copied = m_copied && QFile::copy(QDir(labFolder).filePath(script), copy) &&
+                   QFile::setPermissions(copy, kEveryone);
+    }
+}
+
+QString SharedLabScripts::path(const QString &script) const
+{
+    return m_copied ? m_dir.filePath(script) : QString();
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 
 class LabNetwork
@@ -74,6 +75,22 @@ private:
 // namespace could not be entered.
 bool runInNamespace(const QString &name, const std::function<void()> &work,
                     QString *error = nullptr);
+
+// A copy of the lab's scripts that any user may read and run, for the checks
+// that drop root: the checkout itself may sit in a private folder (mode 0700,
+// as `mktemp -d` makes it) that the dropped user cannot enter.
+class SharedLabScripts
+{
+public:
+    // Copies every script of labFolder.
+    explicit SharedLabScripts(const QString &labFolder);
+    // The copy of script ("lab.sh"); empty when it could not be made.
+    [[nodiscard]] QString path(const QString &script) const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_copied = false;
+};
 
 #ifdef VARNELO_SOURCE_DIR
 inline QString labScript()

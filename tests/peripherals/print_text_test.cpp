@@ -96,4 +96,14 @@ TEST(TextWrites, CutsAtMost999)
     EXPECT_EQ(sizes(PrintText::textWrites({})), QList<qsizetype>{0});
 }
 
+TEST(WithoutFinalLineEnd, DropsOneLineEndAfterTheLastLineOnly)
+{
+    EXPECT_EQ(PrintText::withoutFinalLineEnd("AB\r\n"), "AB");
+    EXPECT_EQ(PrintText::withoutFinalLineEnd("AB\r\nC\r\n"), "AB\r\nC");
+    EXPECT_EQ(PrintText::withoutFinalLineEnd("AB\r\n\r\n"), "AB\r\n");
+    EXPECT_EQ(PrintText::withoutFinalLineEnd("AB"), "AB");
+    EXPECT_EQ(PrintText::withoutFinalLineEnd("AB\n"), "AB\n");
+    EXPECT_EQ(PrintText::withoutFinalLineEnd({}), "");
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/icmp_echo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -119,9 +120,12 @@ TEST(Lab, RefusesToRunWithoutRoot)
     SKIP_WITHOUT_LAB();
     if (QStandardPaths::findExecutable("setpriv").isEmpty())
         GTEST_SKIP() << "setpriv is needed to drop root for this check";
-    const ProgramRun run = runLab(
-        {"--reuid=65534", "--regid=65534", "--clear-groups", labScript(), "up", "vlnoroot", "1"},
-        QStringLiteral("setpriv"));
+    // The dropped user runs a copy it can read wherever the checkout lies.
+    const SharedLabScripts shared(QFileInfo(labScript()).absolutePath());
+    ASSERT_FALSE(shared.path("lab.sh").isEmpty());
+    const ProgramRun run = runLab({"--reuid=65534", "--regid=65534", "--clear-groups",
+                                   shared.path("lab.sh"), "up", "vlnoroot", "1"},
+                                  QStringLiteral("setpriv"));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains("must run as root")) << run.err.constData();
 }

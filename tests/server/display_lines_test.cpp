@@ -75,7 +75,7 @@ class PrinterFrameTable : public ::testing::TestWithParam<CountCase>
 {
 };
 
-TEST_P(PrinterFrameTable, CompleteFramesOnly)
+TEST_P(PrinterFrameTable, FramesOfAtLeastFourBytes)
 {
     const CountCase &c = GetParam();
     EXPECT_EQ(PrinterReplies::startsChunk(c.data), c.startsChunk);
@@ -87,21 +87,23 @@ TEST_P(PrinterFrameTable, CompleteFramesOnly)
 const QByteArray kAck("\x02\x1b\x01\x00\x00", 5);
 const QByteArray kBusy("\x02\x1b\x05\x10\x20", 5);
 
-INSTANTIATE_TEST_SUITE_P(Frames, PrinterFrameTable,
-                         ::testing::Values(CountCase{"oneAck", kAck, true, 1, 0},
-                                           CountCase{"twoAcks", kAck + kAck, true, 2, 0},
-                                           CountCase{"ackThenOther", kAck + kBusy, true, 1, 1},
-                                           CountCase{"ackThenTruncated", kAck + kAck.left(4), true,
-                                                     1, 0},
-                                           CountCase{"truncatedAlone", kAck.left(4), true, 0, 0},
-                                           CountCase{"threeBytes", kAck.left(3), false, 0, 0},
-                                           CountCase{"ackThenText", kAck + "hello", true, 1, 0},
-                                           CountCase{"textFirst", "x" + kAck, false, 0, 0},
-                                           CountCase{"stxWithoutEsc",
-                                                     "\x02"
-                                                     "Axyz",
-                                                     false, 0, 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, PrinterFrameTable,
+    ::testing::Values(CountCase{"oneAck", kAck, true, 1, 0},
+                      CountCase{"twoAcks", kAck + kAck, true, 2, 0},
+                      CountCase{"ackThenOther", kAck + kBusy, true, 1, 1},
+                      CountCase{"ackThenFourBytes", kAck + kAck.left(4), true, 2, 0},
+                      CountCase{"fourBytesAlone", kAck.left(4), true, 1, 0},
+                      CountCase{"ackThenThreeBytes", kAck + kAck.left(3), true, 1, 0},
+                      CountCase{"fourByteOther", kBusy.left(4), true, 0, 1},
+                      CountCase{"threeBytes", kAck.left(3), false, 0, 0},
+                      CountCase{"ackThenText", kAck + "hello", true, 1, 0},
+                      CountCase{"textFirst", "x" + kAck, false, 0, 0},
+                      CountCase{"stxWithoutEsc",
+                                "\x02"
+                                "Axyz",
+                                false, 0, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(WithReceivedCount, ReplacesTheNumberAfterTheTag)
 {

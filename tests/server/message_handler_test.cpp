@@ -111,10 +111,15 @@ TEST_F(MessageHandlerTest, PrinterFramesShortenThePendingTextAndAreNotEchoed)
     EXPECT_EQ(state.PrinterAckTime, clock.now().time());
     EXPECT_EQ(view.memo.last(), "[2][27][1][0][0][2][27][1][0][0]");
 
-    // A frame cut short at the end of a read counts for nothing.
+    // A frame of four bytes acknowledges as well; one of three counts for nothing.
     state.PrinterReplyAwaited = true;
-    EXPECT_EQ(echoOf(terminal, ack + ack.left(4)), "");
+    EXPECT_EQ(echoOf(terminal, ack.left(4)), "");
     EXPECT_EQ(state.PendingPrintText, "DE");
+    EXPECT_FALSE(state.PrinterReplyAwaited);
+    state.PrinterReplyAwaited = true;
+    EXPECT_EQ(echoOf(terminal, ack + ack.left(3)), "");
+    EXPECT_EQ(state.PendingPrintText, "E");
+    state.PendingPrintText = "DE";
     // Another status ends the wait without printing anything.
     EXPECT_EQ(echoOf(terminal, QByteArray("\x02\x1b\x07\x00\x00", 5)), "");
     EXPECT_EQ(state.PendingPrintText, "DE");

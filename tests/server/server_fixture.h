@@ -33,9 +33,11 @@ struct CountingReader final : TerminalReader
     {
         inner->ServidorClientRead(connection, address, data);
         ++*reads;
+        *largest = std::max(*largest, data.size());
     }
     TerminalReader *inner = nullptr;
     int *reads = nullptr;
+    qsizetype *largest = nullptr;
 };
 
 class ServerFixture : public ::testing::Test
@@ -57,6 +59,7 @@ protected:
             MessageHandler::Parts{*server, view, view, view, session, clock});
         counter.inner = handler.get();
         counter.reads = &reads;
+        counter.largest = &largestRead;
         server->setReader(&counter);
         poller = std::make_unique<StatusPoller>(StatusPoller::Parts{
             *server, view, tmStatus, &icmp, session, *settings, prompts, clock});
@@ -136,4 +139,5 @@ protected:
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     CountingReader counter;
     int reads = 0;
+    qsizetype largestRead = 0;
 };

@@ -153,6 +153,69 @@ TEST_F(StatusPollerTest, TerminalGoneBeforeItsEchoReturnsIsLeftAlone)
     EXPECT_EQ(server->grid().cell(0, Col::Ping), QString());
 }
 
+TEST_F(StatusPollerTest, EchoSentBeforeAReconnectLeavesTheNewConnectionAlone)
+{
+    const QString ip = QStringLiteral("127.0.0.5");
+    LoopbackClient &old = connectTerminal(ip);
+    slotOf(ip).FailCount = 10; // the next miss would drop the terminal
+    icmp.holdReplies();
+    bool finished = false;
+    QObject::connect(poller.get(), &StatusPoller::tickFinished, [&] { finished = true; });
+    poller->tmStatusTimer();
+    ASSERT_EQ(icmp.heldReplies(), 1);
+
+    old.disconnect();
+    ASSERT_TRUE(waitUntil([&] { return server->FindConnection(ip) < 0; }));
+    connectTerminal(ip);
+    icmp.releaseReplies();
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+
+    // The miss belonged to the closed connection.
+    EXPECT_GE(server->FindConnection(ip), 0);
+    EXPECT_EQ(slotOf(ip).FailCount, 0);
+    EXPECT_EQ(slotOf(ip).PingTimeout, 200);
+    EXPECT_EQ(pingCell(ip), "TM:200");
+}
+
+TEST_F(StatusPollerTest, UntickingStatusAtivoStopsTheTickInFlight)
+{
+    const QString ip5 = QStringLiteral("127.0.0.5");
+    const QString ip6 = QStringLiteral("127.0.0.6");
+    connectTerminal(ip5);
+    connectTerminal(ip6);
+    slotOf(ip5).FailCount = 10;
+    slotOf(ip6).FailCount = 10;
+    icmp.holdReplies();
+    bool finished = false;
+    QObject::connect(poller.get(), &StatusPoller::tickFinished, [&] { finished = true; });
+    poller->tmStatusTimer();
+    ASSERT_EQ(icmp.heldReplies(), 1);
+
+    view.statusActive = false;
+    tmStatus.stop();
+    icmp.releaseReplies();
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_GE(server->FindConnection(ip5), 0) << "no drop after the poll was switched off";
+    EXPECT_GE(server->FindConnection(ip6), 0);
+    EXPECT_EQ(icmp.requestCount(ip6), 0) << "the rest of the tick is not sent";
+    EXPECT_FALSE(tmStatus.isActive());
+}
+
+TEST_F(StatusPollerTest, AcceptLeavesTheRunningPollsCountdownAlone)
+{
+    tmStatus.setInterval(60 * 1000);
+    tmStatus.start();
+    ASSERT_TRUE(waitUntil([&] { return tmStatus.remainingTime() < 60 * 1000 - 30; }));
+    for (int i = 0; i < 3; ++i) {
+        const int before = tmStatus.remainingTime();
+        LoopbackClient &terminal = connectTerminal(QStringLiteral("127.0.0.5"));
+        EXPECT_TRUE(tmStatus.isActive());
+        EXPECT_LE(tmStatus.remainingTime(), before) << "a reconnect restarted the countdown";
+        terminal.disconnect();
+        ASSERT_TRUE(waitUntil([&] { return server->connections().isEmpty(); }));
+    }
+}
+
 TEST_F(StatusPollerTest, EchoesUnavailableNeverDropAndAreReportedOnce)
 {
     icmp.setUnavailable(QStringLiteral("sem permissão"));
