@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LaunchCase{"GerenciadorDispositivo1", RanCommand::Via::ShellExecute,
                                  "devmgmt.msc", false},
                       LaunchCase{"Pelmora1", RanCommand::Via::WinExec,
-                                 "Notepad.exe C:\\Pelmora\\Tolvex.ini", true},
+                                 "Notepad.exe /Pelmora/Tolvex.ini", true},
                       LaunchCase{"NetInfo1", RanCommand::Via::WinExec, "cmd /k ncpa.cpl", false}),
     [](const auto &info) { return std::string(info.param.item); });
 
