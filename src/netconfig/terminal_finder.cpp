@@ -104,10 +104,10 @@ void TerminalFinder::sbFindClick()
     // The network part must read the same way for the echoes as for the user.
     if (!parseIpv4(base + QLatin1Char('0'))) {
         const bool fromRemote = !remote.isEmpty();
-        memoSet(m_w.Memo1,
-                QStringLiteral("AVISO\r\n") +
-                    ipv4FieldProblem(fromRemote ? QStringLiteral("IP Remoto") : QStringLiteral("IP Local"),
-                                     fromRemote ? remote : local));
+        memoSet(m_w.Memo1, QStringLiteral("AVISO\r\n") +
+                               ipv4FieldProblem(fromRemote ? QStringLiteral("IP Remoto")
+                                                           : QStringLiteral("IP Local"),
+                                                fromRemote ? remote : local));
         return;
     }
     join(); // a cancelled sweep may still be ending

@@ -169,7 +169,8 @@ TEST_F(MainWindowTest, LongStatusReportDoesNotWidenTheWindow)
     w.show();
     const int width = w.minimumSizeHint().width();
     w.statusPanels().setText(1, QString(300, QLatin1Char('1')));
-    w.statusPanels().setText(2, QStringLiteral("Ping indisponível: ") + QString(400, QLatin1Char('x')));
+    w.statusPanels().setText(2, QStringLiteral("Ping indisponível: ") +
+                                    QString(400, QLatin1Char('x')));
     QCoreApplication::processEvents();
     EXPECT_EQ(w.minimumSizeHint().width(), width);
     EXPECT_EQ(w.statusPanels().text(2).size(), 419);
@@ -280,12 +281,11 @@ TEST_P(MenuLaunches, RunTheirCommandLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, MenuLaunches,
-    ::testing::Values(LaunchCase{"Diretrio1", RanCommand::Via::WinExec, "explorer.exe %1", true},
-                      LaunchCase{"GerenciadorDispositivo1", RanCommand::Via::ShellExecute,
-                                 "devmgmt.msc", false},
-                      LaunchCase{"Pelmora1", RanCommand::Via::WinExec,
-                                 "Notepad.exe /Pelmora/Tolvex.ini", true},
-                      LaunchCase{"NetInfo1", RanCommand::Via::WinExec, "cmd /k ncpa.cpl", false}),
+    ::testing::Values(
+        LaunchCase{"Diretrio1", RanCommand::Via::WinExec, "explorer.exe %1", true},
+        LaunchCase{"GerenciadorDispositivo1", RanCommand::Via::ShellExecute, "devmgmt.msc", false},
+        LaunchCase{"Pelmora1", RanCommand::Via::WinExec, "Notepad.exe /Pelmora/Tolvex.ini", true},
+        LaunchCase{"NetInfo1", RanCommand::Via::WinExec, "cmd /k ncpa.cpl", false}),
     [](const auto &info) { return std::string(info.param.item); });
 
 TEST_F(MainWindowTest, ToolWindowIsMadeOnceThenBroughtToTheFront)

@@ -109,9 +109,10 @@ TEST_F(ConfigTermWindowTest, AnAddressNotPlainlyDottedIsRefusedInTheView)
     for (const QString &text : {QStringLiteral("127.0.0.010"), QStringLiteral("localhost")}) {
         address->setEditText(text);
         findNamed<QToolButton>(m_window, QStringLiteral("tbConectar"))->click();
-        EXPECT_EQ(shownLines(), (QStringList{QStringLiteral("Endereço IP inválido: \"%1\".").arg(text),
-                                             QStringLiteral("Use quatro números de 0 a 255 separados "
-                                                            "por pontos, sem zeros à esquerda.")}));
+        EXPECT_EQ(shownLines(),
+                  (QStringList{QStringLiteral("Endereço IP inválido: \"%1\".").arg(text),
+                               QStringLiteral("Use quatro números de 0 a 255 separados "
+                                              "por pontos, sem zeros à esquerda.")}));
         EXPECT_FALSE(m_window->terminal().isActive()) << text.toStdString();
     }
 }

@@ -210,10 +210,12 @@ TEST_F(FinderTest, SeriesAfterASweepKeepsItsOwnTimeout)
     QPointer<ThrdFindTerm> sweep = m_window->finder().thread();
     w<PingPanel>("pnPing")->clicked(); // both at once: their echoes take turns
     // The series writes the same memo, so the sweep's end shows as its thread ending.
-    ASSERT_TRUE(waitUntil([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return sweep.isNull();
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return sweep.isNull();
+        },
+        30000));
     ASSERT_TRUE(waitUntil([&] { return !seriesRunning(); }, 15000));
     int seriesEchoes = 0;
     for (const EchoRequest &r : m_icmp.requests()) {

@@ -415,8 +415,8 @@ NetworkInterface interfaceNamed(const char *name, unsigned index, bool up, bool 
 INSTANTIATE_TEST_SUITE_P(
     Interfaces, BroadcastUnsent,
     ::testing::Values(
-        UnsentCase{"NoInterfaceAtAll", {},
-                   "AVISO\nNada enviado: nenhuma interface de rede IPv4 ativa."},
+        UnsentCase{
+            "NoInterfaceAtAll", {}, "AVISO\nNada enviado: nenhuma interface de rede IPv4 ativa."},
         UnsentCase{"OnlyDownOrLoopback",
                    {interfaceNamed("down0", 1, false, false), interfaceNamed("lo", 1, true, true)},
                    "AVISO\nNada enviado: nenhuma interface de rede IPv4 ativa."},
@@ -481,8 +481,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "255.255.255.0", "IP Local inválido: \"127.0.1.010\""},
                       LooseCase{"BroadcastTerminal", "btBroadcast", "127.0.2.010", "127.0.2.1",
                                 "255.255.255.0", "IP Local inválido: \"127.0.2.010\""},
-                      LooseCase{"TcpTerminal", "btTCP", "127.0.3.010", "127.0.3.1",
-                                "255.255.255.0", "IP Local inválido: \"127.0.3.010\""},
+                      LooseCase{"TcpTerminal", "btTCP", "127.0.3.010", "127.0.3.1", "255.255.255.0",
+                                "IP Local inválido: \"127.0.3.010\""},
                       LooseCase{"PingTerminal", "pnPing", "127.0.4.010", "127.0.4.1",
                                 "255.255.255.0", "IP Local inválido: \"127.0.4.010\""},
                       LooseCase{"IpMacHost", "btIP_MAC", "127.0.5.20", "127.0.5.01",

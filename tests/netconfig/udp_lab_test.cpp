@@ -88,7 +88,8 @@ protected:
         const QString node = QStringLiteral("t%1").arg(n);
         for (const QStringList &command :
              {QStringList{"ip", "addr", "flush", "dev", "eth0"},
-              QStringList{"ip", "addr", "add", kFreshAddress + QStringLiteral("/24"), "dev", "eth0"},
+              QStringList{"ip", "addr", "add", kFreshAddress + QStringLiteral("/24"), "dev",
+                          "eth0"},
               QStringList{"sh", "-c",
                           "for f in /proc/sys/net/ipv4/conf/*/rp_filter; do echo 0 > $f; done"}}) {
             int code = -1;
