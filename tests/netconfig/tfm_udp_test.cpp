@@ -279,6 +279,22 @@ TEST_F(UdpWindowTest, DestroyedDuringTheCloseWaitEndsCleanly)
     EXPECT_TRUE(m_window.isNull());
 }
 
+// Every table of cases below prints a case as its name.
+template <typename Case>
+requires requires(const Case &c)
+{
+    c.name;
+}
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+template <typename Case>
+class UdpWindowCases : public UdpWindowTest, public ::testing::WithParamInterface<Case>
+{
+};
+
 // A send's wait cut short by the window going away, either way it can go.
 struct SendWaitCase
 {
@@ -288,14 +304,7 @@ struct SendWaitCase
     bool closeFirst;     // close() (freed later) rather than an outright delete
 };
 
-void PrintTo(const SendWaitCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class SendWaitCut : public UdpWindowTest, public ::testing::WithParamInterface<SendWaitCase>
-{
-};
+using SendWaitCut = UdpWindowCases<SendWaitCase>;
 
 TEST_P(SendWaitCut, TheWindowGoingAwayMidWaitEndsCleanly)
 {
@@ -378,14 +387,7 @@ struct UnsentCase
     const char *memo;
 };
 
-void PrintTo(const UnsentCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class BroadcastUnsent : public UdpWindowTest, public ::testing::WithParamInterface<UnsentCase>
-{
-};
+using BroadcastUnsent = UdpWindowCases<UnsentCase>;
 
 TEST_P(BroadcastUnsent, SaysWhyAndStartsNoSeries)
 {
@@ -438,14 +440,7 @@ struct LooseCase
     const char *memo;
 };
 
-void PrintTo(const LooseCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class LooseAddress : public UdpWindowTest, public ::testing::WithParamInterface<LooseCase>
-{
-};
+using LooseAddress = UdpWindowCases<LooseCase>;
 
 TEST_P(LooseAddress, IsRefusedNamingTheFieldAndNothingIsSent)
 {
