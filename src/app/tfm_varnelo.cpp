@@ -451,7 +451,9 @@ void TfmVarnelo::GerenciadorDispositivo1Click()
 
 void TfmVarnelo::Pelmora1Click()
 {
-    m_platform.commands->winExec(QStringLiteral("Notepad.exe ") + kPelmoraFile, true);
+    // The same file whose presence shows the item: the local one, not the
+    // Windows spelling, which names nothing here.
+    m_platform.commands->winExec(QStringLiteral("Notepad.exe ") + LocalPathOf(kPelmoraFile), true);
 }
 
 void TfmVarnelo::NetInfo1Click()

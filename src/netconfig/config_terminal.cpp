@@ -3,8 +3,10 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/delphi_format.h"
+#include "platform/ipv4_text.h"
 #include "platform/prompts.h"
 
+#include <QHostAddress>
 #include <algorithm>
 
 namespace {
@@ -85,8 +87,17 @@ void ConfigTerminal::tbConectarClick()
     } else {
         // A hang-up still pending from a save belongs to the previous session.
         m_tmSocketDesconecta.stop();
-        showText(kConnecting);
-        m_socket.connectToHost(m_address, m_port);
+        const std::optional<quint32> address = parseIpv4(m_address);
+        if (address) {
+            showText(kConnecting);
+            m_socket.connectToHost(QHostAddress(*address), m_port);
+        } else {
+            // Never a name to look up, nor a text another reader takes for
+            // another host ("010" as octal): the view says what is wrong.
+            m_view = ipv4FieldProblem(QStringLiteral("Endereço IP"), m_address)
+                         .split(QStringLiteral("\r\n"));
+            emit viewChanged(m_view);
+        }
     }
     emit focusRequested(Focus::SendChar);
 }

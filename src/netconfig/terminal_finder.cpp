@@ -2,6 +2,7 @@
 
 #include "netconfig/last_octet.h"
 #include "netconfig/thrd_find_term.h"
+#include "platform/ipv4_text.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>
@@ -30,7 +31,18 @@ TerminalFinder::TerminalFinder(const UdpWidgets &widgets, std::shared_ptr<Window
 
 TerminalFinder::~TerminalFinder()
 {
-    stop();
+    join();
+}
+
+void TerminalFinder::join()
+{
+    if (!m_thread)
+        return;
+    // The thread never waits for this one, so the wait is short: at most one
+    // pause between two requests.
+    m_thread->requestInterruption();
+    m_thread->wait();
+    delete m_thread.data();
 }
 
 void TerminalFinder::stop()
@@ -89,9 +101,27 @@ void TerminalFinder::sbFindClick()
         base.chop(1);
     if (base.isEmpty())
         return;
+    // The network part must read the same way for the echoes as for the user.
+    if (!parseIpv4(base + QLatin1Char('0'))) {
+        const bool fromRemote = !remote.isEmpty();
+        memoSet(m_w.Memo1, QStringLiteral("AVISO\r\n") +
+                               ipv4FieldProblem(fromRemote ? QStringLiteral("IP Remoto")
+                                                           : QStringLiteral("IP Local"),
+                                                fromRemote ? remote : local));
+        return;
+    }
+    join(); // a cancelled sweep may still be ending
     showFind(false);
     m_w.Timer2->start();
     m_thread = new ThrdFindTerm(m_w.ProgressBar1, m_ping, m_w.Memo1, base, first, last);
+    connect(m_thread, &ThrdFindTerm::unavailable, this, &TerminalFinder::sweepUnavailable);
+}
+
+void TerminalFinder::sweepUnavailable(const QString &reason)
+{
+    m_w.Timer2->stop();
+    memoSet(m_w.Memo1, reason);
+    showFind(true);
 }
 
 void TerminalFinder::sbCancelFindClick()

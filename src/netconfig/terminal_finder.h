@@ -21,7 +21,8 @@ public:
 
     TerminalFinder(const UdpWidgets &widgets, std::shared_ptr<WindowPing> ping, Prompts &prompts,
                    QObject *parent = nullptr);
-    // Asks a running sweep to stop; the thread ends on its own.
+    // Stops a running sweep and waits for its thread, which uses the echo
+    // service and the window's controls, to end.
     ~TerminalFinder() override;
 
     void sbFindClick();
@@ -36,6 +37,10 @@ public:
 
 private:
     void showFind(bool idle);
+    // The PC cannot ping: the sweep says why instead of "Finalizado!".
+    void sweepUnavailable(const QString &reason);
+    // Stops the sweep last started and waits for its thread to end.
+    void join();
     void refreshRede();
 
     UdpWidgets m_w;

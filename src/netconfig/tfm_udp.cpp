@@ -223,6 +223,7 @@ void TfmUDP::connectHandlers()
     connect(m_w.edMAC, &QLineEdit::textChanged, a, [a] { a->edMACChange(); });
     connect(&m_clientSocket1, &QTcpSocket::connected, a, &UdpAddressing::ClientSocket1Connect);
     connect(&m_clientSocket1, &QTcpSocket::errorOccurred, a, &UdpAddressing::ClientSocket1Error);
+    connect(a, &UdpAddressing::closeWaitOver, this, &TfmUDP::finishClose);
 }
 
 bool TfmUDP::eventFilter(QObject *watched, QEvent *event)
@@ -284,10 +285,24 @@ void TfmUDP::pickTerminal(const PickedArpLine &picked)
 
 void TfmUDP::closeEvent(QCloseEvent *event)
 {
+    if (m_closeWaitOver) {
+        event->accept();
+        return;
+    }
     m_finder->stop();
     if (m_arp)
         m_arp->close();
     delete m_arp.data();
-    m_addressing->FormCloseQuery();
-    event->accept();
+    if (m_addressing->FormCloseQuery()) {
+        event->accept();
+        return;
+    }
+    // Closed for good when the addressing's wait is over (closeWaitOver).
+    event->ignore();
+}
+
+void TfmUDP::finishClose()
+{
+    m_closeWaitOver = true;
+    close();
 }

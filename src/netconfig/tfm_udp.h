@@ -63,6 +63,8 @@ private:
     void buildUi();
     void connectHandlers();
     TfmARP *makeArpWindow();
+    // The close that waited for a running series to wind down goes ahead.
+    void finishClose();
 
     Setup m_setup;
     UdpWidgets m_w;
@@ -72,4 +74,5 @@ private:
     UdpAddressing *m_addressing = nullptr;
     TerminalFinder *m_finder = nullptr;
     QPointer<TfmARP> m_arp;
+    bool m_closeWaitOver = false;
 };

@@ -4,13 +4,22 @@
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <chrono>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+// A stop asked during a pause is seen within this time.
+constexpr auto kStopCheck = std::chrono::milliseconds(5);
+
+} // namespace
 
 ThrdFindTerm::ThrdFindTerm(QProgressBar *progress, std::shared_ptr<WindowPing> ping,
                            QPlainTextEdit *memo, QString base, int first, int last)
     : m_progress(progress), m_ping(std::move(ping)), m_memo(memo), m_base(std::move(base)),
       m_first(first), m_last(last)
 {
-    // Nobody waits for the thread: it frees itself when it ends.
+    // Nobody needs the thread once it has ended: it frees itself.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     if (m_progress)
         m_progress->setMaximum(m_last - m_first);
@@ -29,10 +38,11 @@ void ThrdFindTerm::StepProgress()
         m_progress->setValue(m_progress->value() + 1);
 }
 
-void ThrdFindTerm::onUi(const std::function<void()> &change)
+void ThrdFindTerm::onUi(std::function<void()> change)
 {
-    // This object lives on the user-interface thread, so the call runs there.
-    QMetaObject::invokeMethod(this, change, Qt::BlockingQueuedConnection);
+    // This object lives on the user-interface thread, so the call runs there,
+    // in the order asked; it is dropped if this object is gone by then.
+    QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
 }
 
 void ThrdFindTerm::setMemo(const QString &text)
@@ -51,18 +61,52 @@ void ThrdFindTerm::resetProgress()
     });
 }
 
+void ThrdFindTerm::cancelled()
+{
+    resetProgress();
+    setMemo(QStringLiteral("Cancelado!"));
+}
+
+bool ThrdFindTerm::pauseUntil(SteadyClock::time_point deadline)
+{
+    for (;;) {
+        if (isInterruptionRequested())
+            return false;
+        const auto now = SteadyClock::now();
+        if (now >= deadline)
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now);
+        QThread::usleep(quint64(std::min<std::chrono::microseconds>(left, kStopCheck).count()));
+    }
+}
+
 void ThrdFindTerm::run()
 {
     resetProgress();
+    const auto start = SteadyClock::now();
     for (int octet = m_first; octet <= m_last; ++octet) {
         if (isInterruptionRequested()) {
-            resetProgress();
-            setMemo(QStringLiteral("Cancelado!"));
+            cancelled();
             return;
         }
         onUi([this] { StepProgress(); });
-        m_ping->echo(m_base + QString::number(octet), WindowPing::kSweepTimeoutMs);
+        // The answer is never used: the request alone makes the PC ask for
+        // the address by ARP, which is what fills the table.
+        const EchoReply sent = m_ping->send(m_base + QString::number(octet));
+        if (sent.outcome == EchoReply::Outcome::Unavailable) {
+            resetProgress();
+            emit unavailable(sent.error);
+            return;
+        }
         setMemo(QStringLiteral("Localizando... %1").arg(octet));
+        if (!pauseUntil(start + std::chrono::milliseconds(kPaceMs) * (octet - m_first + 1))) {
+            cancelled();
+            return;
+        }
+    }
+    if (!pauseUntil(SteadyClock::now() + std::chrono::milliseconds(kGraceMs))) {
+        cancelled();
+        return;
     }
     resetProgress();
     setMemo(QStringLiteral("Finalizado!"));

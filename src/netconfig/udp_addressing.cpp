@@ -4,14 +4,16 @@
 #include "netconfig/network_info.h"
 #include "netconfig/ping_panel.h"
 #include "netconfig/udp_fields_check.h"
+#include "netconfig/udp_frame_send.h"
 #include "netconfig/window_ping.h"
-#include "platform/pump.h"
+#include "platform/ipv4_text.h"
 
 #include <QComboBox>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
@@ -35,6 +37,11 @@ void UdpAddressing::setWaits(int sendWaitMs, int closeWaitMs)
 {
     m_sendWaitMs = sendWaitMs;
     m_closeWaitMs = closeWaitMs;
+}
+
+void UdpAddressing::setInterfaceSource(std::function<QList<NetworkInterface>()> source)
+{
+    m_interfaces = std::move(source);
 }
 
 void UdpAddressing::OpenUdpWindow(const QString &ip, const QString &mac)
@@ -69,15 +76,25 @@ void UdpAddressing::FormActivate()
     m_state.FirstActivationDone = true;
 }
 
-void UdpAddressing::FormCloseQuery()
+bool UdpAddressing::FormCloseQuery()
 {
+    if (m_closing)
+        return false; // the first close is already on its way
     m_state.FirstActivationDone = true;
     m_w.edMAC->setText(m_prefixes.fourth());
-    if (m_state.PingRunning) {
-        stopSeries();
-        memoSet(m_w.Memo1, QStringLiteral("AVISO:\r\nEncerrando ping... aguarde!\r\n"));
-        PumpMessagesFor(m_closeWaitMs);
-    }
+    if (!m_state.PingRunning)
+        return true;
+    stopSeries();
+    memoSet(m_w.Memo1, QStringLiteral("AVISO:\r\nEncerrando ping... aguarde!\r\n"));
+    // The window stays open with its notice while the last echo winds down;
+    // the timer dies with this object if the window is destroyed meanwhile.
+    m_closing = true;
+    const QPointer<UdpAddressing> self(this);
+    QTimer::singleShot(m_closeWaitMs, this, [self] {
+        if (self && self->m_closing)
+            emit self->closeWaitOver();
+    });
+    return false;
 }
 
 NetConfigFields UdpAddressing::fields() const
@@ -114,8 +131,19 @@ void UdpAddressing::btBroadcastClick()
     sendUdp(NetConfigForm::Broadcast);
 }
 
+bool UdpAddressing::refuseLooseAddresses(const NetConfigFields &f)
+{
+    const QString problem = CheckStrictAddresses(f);
+    if (problem.isEmpty())
+        return false;
+    memoAdd(m_w.Memo1, QStringLiteral("AVISO\r\n") + problem);
+    return true;
+}
+
 void UdpAddressing::sendUdp(NetConfigForm form)
 {
+    if (m_sendPending || m_closing)
+        return; // one send at a time: the first is still being confirmed
     m_state.PingInterval = UdpWindowState::kAfterSendIntervalMs;
     m_w.Memo1->clear();
     NetConfigFields f = fields();
@@ -123,16 +151,39 @@ void UdpAddressing::sendUdp(NetConfigForm form)
         memoAdd(m_w.Memo1, QStringLiteral("AVISO\r\n") + problem);
         return;
     }
+    if (refuseLooseAddresses(f))
+        return;
     const QString warning = CheckAddressFamilies(f);
     applyGateway(f);
     const QByteArray frame = NetConfigFrame(f, form);
-    if (form == NetConfigForm::Broadcast)
-        m_udp.writeDatagram(frame, QHostAddress(QHostAddress::Broadcast), kNetConfigPort);
-    else
-        m_udp.writeDatagram(frame, QHostAddress(f.ipLocal), kNetConfigPort);
+    const FrameSendReport report =
+        form == NetConfigForm::Broadcast
+            ? SendBroadcastFrame(m_udp, frame, kNetConfigPort, m_interfaces())
+            : SendUnicastFrame(m_udp, frame, *parseIpv4(f.ipLocal), kNetConfigPort);
+    if (form == NetConfigForm::Broadcast || !report.sent())
+        memoAdd(m_w.Memo1, report.memoText());
+    if (!report.sent()) {
+        // Nothing left the PC: a series now could only mislead.
+        setStatus(QStringLiteral("Falha no envio"));
+        return;
+    }
     setStatus(QStringLiteral("Enviando..."));
-    PumpMessagesFor(m_sendWaitMs);
-    afterSend(warning);
+    waitThenConfirm(warning, false);
+}
+
+void UdpAddressing::waitThenConfirm(const QString &warning, bool closeConnection)
+{
+    m_sendPending = true;
+    const QPointer<UdpAddressing> self(this);
+    QTimer::singleShot(m_sendWaitMs, this, [self, warning, closeConnection] {
+        if (!self || !self->m_sendPending)
+            return;
+        self->m_sendPending = false;
+        if (!self->m_closing)
+            self->afterSend(warning);
+        if (closeConnection)
+            self->m_tcp.disconnectFromHost();
+    });
 }
 
 void UdpAddressing::afterSend(const QString &warning)
@@ -150,10 +201,14 @@ void UdpAddressing::afterSend(const QString &warning)
 
 void UdpAddressing::btTCPClick()
 {
+    if (m_sendPending || m_closing)
+        return;
     m_state.PingInterval = UdpWindowState::kAfterSendIntervalMs;
     m_w.Memo1->clear();
     NetConfigFields f = fields();
     QString problem = ValidateUdpFields(f, m_prefixes);
+    if (problem.isEmpty())
+        problem = CheckStrictAddresses(f);
     if (problem.isEmpty())
         problem = CheckAddressFamilies(f);
     applyGateway(f);
@@ -162,21 +217,21 @@ void UdpAddressing::btTCPClick()
         return;
     }
     m_tcp.abort();
-    m_tcp.connectToHost(QHostAddress(f.ipLocal), kNetConfigPort);
+    m_tcp.connectToHost(QHostAddress(*parseIpv4(f.ipLocal)), kNetConfigPort);
     setStatus(QStringLiteral("Conectando..."));
     m_state.ConfigJustSent = true;
 }
 
 void UdpAddressing::ClientSocket1Connect()
 {
+    if (m_sendPending)
+        return;
     NetConfigFields f = fields();
     const QString warning = CheckAddressFamilies(f);
     applyGateway(f);
     m_tcp.write(NetConfigFrame(f, NetConfigForm::Unicast));
     setStatus(QStringLiteral("Enviando..."));
-    PumpMessagesFor(m_sendWaitMs);
-    afterSend(warning);
-    m_tcp.disconnectFromHost();
+    waitThenConfirm(warning, true);
 }
 
 void UdpAddressing::ClientSocket1Error(QAbstractSocket::SocketError error)
@@ -190,8 +245,14 @@ void UdpAddressing::ClientSocket1Error(QAbstractSocket::SocketError error)
 
 void UdpAddressing::pnPingClick()
 {
-    if (!hasAddressShape(m_w.edIPLOCAL->text())) {
+    const QString address = m_w.edIPLOCAL->text();
+    if (!hasAddressShape(address)) {
         memoSet(m_w.Memo1, QStringLiteral("AVISO\r\nVerifique endereço IP LOCAL"));
+        return;
+    }
+    if (const QString problem = ipv4FieldProblem(QStringLiteral("IP Local"), address);
+        !problem.isEmpty() && !m_w.pnPing->isRunningColour()) {
+        memoSet(m_w.Memo1, QStringLiteral("AVISO\r\n") + problem);
         return;
     }
     m_w.Timer1->setInterval(m_state.PingInterval);

@@ -8,6 +8,7 @@
 #include "netconfig/udp_widgets.h"
 #include "netconfig/udp_window_state.h"
 #include "netconfig/vendor_prefixes.h"
+#include "platform/network_interfaces.h"
 
 #include <QAbstractSocket>
 #include <QObject>
@@ -46,8 +47,10 @@ public:
 
     void OpenUdpWindow(const QString &ip, const QString &mac);
     void FormActivate();
-    // Never refuses the close; waits while a running series winds down.
-    void FormCloseQuery();
+    // Never refuses the close. True when the window may close at once; false
+    // when a running series was stopped and the window stays a moment with
+    // its notice: closeWaitOver() then says when to close.
+    [[nodiscard]] bool FormCloseQuery();
 
     void btIP_MACClick();
     void btBroadcastClick();
@@ -68,11 +71,22 @@ public:
 
     // Tests shorten the waits that keep the window alive after a send or on close.
     void setWaits(int sendWaitMs, int closeWaitMs);
+    // Where the broadcast looks for the PC's interfaces (the system's by default).
+    void setInterfaceSource(std::function<QList<NetworkInterface>()> source);
+    // A send is waiting to be confirmed; further sends are ignored meanwhile.
+    [[nodiscard]] bool sendPending() const { return m_sendPending; }
+
+signals:
+    void closeWaitOver();
 
 private:
     void sendUdp(NetConfigForm form);
+    // Waits, then afterSend(); the connection of a TCP send is closed after.
+    void waitThenConfirm(const QString &warning, bool closeConnection);
     // Step after a send: warn, or (re)start the confirming series.
     void afterSend(const QString &warning);
+    // "AVISO" and the problem in Memo1 when an address field is not plain.
+    bool refuseLooseAddresses(const NetConfigFields &fields);
     void startSeries();
     void stopSeries();
     void onEcho(quint64 series, const QString &head, const EchoReply &reply);
@@ -93,4 +107,7 @@ private:
     int m_closeWaitMs = kCloseWaitMs;
     quint64 m_series = 0; // which series an echo belongs to
     bool m_echoPending = false;
+    bool m_sendPending = false;
+    bool m_closing = false;
+    std::function<QList<NetworkInterface>()> m_interfaces = systemInterfaces;
 };

@@ -2,6 +2,7 @@
 
 #include "netconfig/address_text.h"
 #include "netconfig/vendor_prefixes.h"
+#include "platform/ipv4_text.h"
 
 namespace {
 
@@ -27,6 +28,20 @@ QString ValidateUdpFields(const NetConfigFields &f, const VendorPrefixes &prefix
         return QStringLiteral("Verifique mascara de rede.");
     if (!hasAddressShape(f.gateway))
         return QStringLiteral("Verifique Gateway.");
+    return {};
+}
+
+QString CheckStrictAddresses(const NetConfigFields &f)
+{
+    const std::pair<QString, const QString *> fields[] = {
+        {QStringLiteral("IP Local"), &f.ipLocal},
+        {QStringLiteral("IP Remoto"), &f.ipRemote},
+        {QStringLiteral("Mascara de rede"), &f.mask},
+        {QStringLiteral("Gateway"), &f.gateway}};
+    for (const auto &[name, text] : fields) {
+        if (QString problem = ipv4FieldProblem(name, *text); !problem.isEmpty())
+            return problem;
+    }
     return {};
 }
 

@@ -19,6 +19,11 @@ EchoReply WindowPing::echo(const QString &address, int timeoutMs)
     return m_icmp.echo({address, kDataSize, kTtl, timeoutMs});
 }
 
+EchoReply WindowPing::send(const QString &address)
+{
+    return m_icmp.echo({address, kDataSize, kTtl, kSendOnlyTimeoutMs});
+}
+
 void WindowPing::echoAsync(const QString &address, int timeoutMs, QObject *context,
                            std::function<void(const EchoReply &)> done)
 {

@@ -17,7 +17,7 @@ public:
     static constexpr int kDataSize = 64;
     static constexpr int kTtl = 128;
     static constexpr int kSeriesTimeoutMs = 4000;
-    static constexpr int kSweepTimeoutMs = 75;
+    static constexpr int kSendOnlyTimeoutMs = 0;
 
     explicit WindowPing(IcmpEcho &icmp);
     // Waits for an echo still under way (at most its time-out).
@@ -27,6 +27,10 @@ public:
 
     // Blocks the calling thread (the finder's) until its turn and its echo end.
     EchoReply echo(const QString &address, int timeoutMs);
+    // Sends one echo request and returns at once without reading an answer
+    // (a zero time-out); NoAnswer when it left. It takes no turn: it holds
+    // nothing another echo could be waiting for.
+    EchoReply send(const QString &address);
     // Echoes on a worker; done() runs on context's thread, not at all when
     // context is gone by then.
     void echoAsync(const QString &address, int timeoutMs, QObject *context,

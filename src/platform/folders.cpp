@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -87,6 +88,16 @@ Folders Folders::make(const QString &dirOption)
     const QString temp = privateTempFolder();
     // Refused: the program folder is the technician's own choice and holds
     // the settings already, so it is no less private than anything else left.
-    folders.temp = privateDirectory(temp) ? withSlash(temp) : folders.program;
+    if (!privateDirectory(temp)) {
+        folders.temp = folders.program;
+        return folders;
+    }
+    auto run = std::make_shared<QTemporaryDir>(QDir(temp).filePath(QStringLiteral("run-XXXXXX")));
+    if (run->isValid()) {
+        folders.temp = withSlash(run->path());
+        folders.runFolder = std::move(run);
+    } else {
+        folders.temp = withSlash(temp); // still the user's own, only shared between runs
+    }
     return folders;
 }

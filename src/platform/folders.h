@@ -3,12 +3,18 @@
 // files the technician keeps) and a private temporary folder.
 
 #include <QString>
+#include <memory>
+
+class QTemporaryDir;
 
 struct Folders
 {
     QString program; // ends in '/'
-    QString temp;    // ends in '/'; private to the user (mode 0700)
+    QString temp;    // ends in '/'; private to the user (mode 0700) and to this run
     QString error;   // why the program folder could not be had; empty when fine
+    // This run's own temporary subfolder, removed with its files when the
+    // last copy of these folders goes (null when temp is not one).
+    std::shared_ptr<QTemporaryDir> runFolder;
     // Set when this run may not change the settings file (another Varnelo
     // holds the program folder): a private copy of it that the run reads and
     // writes instead.
@@ -25,7 +31,9 @@ struct Folders
     // $XDG_RUNTIME_DIR/varnelo/ when that variable names a directory, else
     // /tmp/varnelo-<uid>/, created with mode 0700; a path that exists but is a
     // symlink, not a directory, not owned by this user or open to group or
-    // others is refused and the program folder is used instead. When the
+    // others is refused and the program folder is used instead. Inside it each
+    // run gets a subfolder of its own (run-XXXXXX), so two programs running at
+    // once never delete each other's files. When the
     // program folder cannot be created, program and temp are empty and error
     // says why.
     static Folders make(const QString &dirOption);

@@ -1,5 +1,7 @@
 #include "platform/icmp_echo.h"
 
+#include "platform/ipv4_text.h"
+
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -212,9 +214,12 @@ EchoReply SystemIcmpEcho::echo(const EchoRequest &request)
 
     sockaddr_in target = {};
     target.sin_family = AF_INET;
-    const QByteArray addressText = request.address.trimmed().toLatin1();
-    if (inet_pton(AF_INET, addressText.constData(), &target.sin_addr) != 1)
+    // Blanks around an address change nothing about it; anything else not
+    // plainly an address is refused.
+    const std::optional<quint32> address = parseIpv4(request.address.trimmed());
+    if (!address)
         return noAnswer(0, QStringLiteral("Endereço IP inválido: \"%1\"").arg(request.address));
+    target.sin_addr.s_addr = htonl(*address);
 
     const Socket socket(openSocket(m_kind));
     if (socket.fd() < 0)

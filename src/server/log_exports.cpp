@@ -8,6 +8,7 @@
 #include "server/server_view.h"
 #include "server/session_state.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 LogExports::LogExports(Parts parts)
@@ -59,9 +60,21 @@ void LogExports::Limpar2Click()
     m_view.clearMemo();
 }
 
+QString LogExports::freeErrorListPath() const
+{
+    // The list is emptied once saved, so a second export in the same minute
+    // must never replace the first: it takes the next free numbered name.
+    const QString stamped = ErrorListExport::fileName(m_clock.now());
+    QString path = m_folder + stamped;
+    const QString stem = stamped.chopped(QStringLiteral(".txt").size());
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = m_folder + stem + QStringLiteral("_%1.txt").arg(n);
+    return path;
+}
+
 void LogExports::SalvarLog1Click()
 {
-    const QString path = m_folder + ErrorListExport::fileName(m_clock.now());
+    const QString path = freeErrorListPath();
     if (writeFile(path, ErrorListExport::document(m_errors.errorEntries())))
         m_errors.clearErrorEntries();
 }

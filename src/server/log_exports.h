@@ -41,6 +41,9 @@ public:
     void lbErroKeyDown(int key);
 
 private:
+    // The error list's export file for now: the stamped name, numbered from
+    // _2 on when a file of that name exists already.
+    [[nodiscard]] QString freeErrorListPath() const;
     // Writes a whole file; shows the failure and returns false when it cannot.
     bool writeFile(const QString &path, const QByteArray &bytes);
 

@@ -1,6 +1,7 @@
 #include "tcpconfig/config_protocol.h"
 
 #include "platform/cp1252.h"
+#include "platform/ipv4_text.h"
 #include "platform/prompts.h"
 #include "platform/socket_errors.h"
 #include "tcpconfig/config_layout.h"
@@ -8,6 +9,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -108,15 +110,23 @@ void ConfigProtocol::BtConectarClick()
             return;
         }
         m_view.setStatusLine(kWait);
-        // Only a dotted IPv4 address is tried; anything else fails the way a
-        // connection attempt does, through the error notification.
-        QHostAddress host;
-        if (!host.setAddress(address) || host.protocol() != QAbstractSocket::IPv4Protocol) {
+        // Only a plain dotted IPv4 address is tried (no octal "010"); anything
+        // else fails the way a connection attempt does, through the error
+        // notification.
+        const std::optional<quint32> host = parseIpv4(address);
+        if (!host) {
+            // Digits and dots the user meant as an address ("127.0.0.010")
+            // are named as the wrong field; a host name simply fails.
+            const bool numeric = std::all_of(address.cbegin(), address.cend(), [](QChar c) {
+                return c.isDigit() || c == QLatin1Char('.');
+            });
+            if (numeric)
+                showMessage(ipv4FieldProblem(QStringLiteral("Endereço IP do Terminal"), address));
             resumeAfter(0, [this] { failConnection(kUnknownSocketError); });
             return;
         }
         m_connecting = true;
-        m_socket->connectToHost(host, ConfigFrames::kPort);
+        m_socket->connectToHost(QHostAddress(*host), ConfigFrames::kPort);
         return;
     }
     m_socket->disconnectFromHost();

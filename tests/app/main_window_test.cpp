@@ -287,12 +287,11 @@ TEST_P(MenuLaunches, RunTheirCommandLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, MenuLaunches,
-    ::testing::Values(LaunchCase{"Diretrio1", RanCommand::Via::WinExec, "explorer.exe %1", true},
-                      LaunchCase{"GerenciadorDispositivo1", RanCommand::Via::ShellExecute,
-                                 "devmgmt.msc", false},
-                      LaunchCase{"Pelmora1", RanCommand::Via::WinExec,
-                                 "Notepad.exe C:\\Pelmora\\Tolvex.ini", true},
-                      LaunchCase{"NetInfo1", RanCommand::Via::WinExec, "cmd /k ncpa.cpl", false}),
+    ::testing::Values(
+        LaunchCase{"Diretrio1", RanCommand::Via::WinExec, "explorer.exe %1", true},
+        LaunchCase{"GerenciadorDispositivo1", RanCommand::Via::ShellExecute, "devmgmt.msc", false},
+        LaunchCase{"Pelmora1", RanCommand::Via::WinExec, "Notepad.exe /Pelmora/Tolvex.ini", true},
+        LaunchCase{"NetInfo1", RanCommand::Via::WinExec, "cmd /k ncpa.cpl", false}),
     [](const auto &info) { return std::string(info.param.item); });
 
 TEST_F(MainWindowTest, ToolWindowIsMadeOnceThenBroughtToTheFront)

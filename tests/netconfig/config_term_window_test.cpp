@@ -102,6 +102,21 @@ TEST_F(ConfigTermWindowTest, RefusedConnectionShowsFailure)
     EXPECT_FALSE(m_window->terminal().isActive());
 }
 
+TEST_F(ConfigTermWindowTest, AnAddressNotPlainlyDottedIsRefusedInTheView)
+{
+    openWindow();
+    auto *address = findNamed<QComboBox>(m_window, QStringLiteral("edEndIP"));
+    for (const QString &text : {QStringLiteral("127.0.0.010"), QStringLiteral("localhost")}) {
+        address->setEditText(text);
+        findNamed<QToolButton>(m_window, QStringLiteral("tbConectar"))->click();
+        EXPECT_EQ(shownLines(),
+                  (QStringList{QStringLiteral("Endereço IP inválido: \"%1\".").arg(text),
+                               QStringLiteral("Use quatro números de 0 a 255 separados "
+                                              "por pontos, sem zeros à esquerda.")}));
+        EXPECT_FALSE(m_window->terminal().isActive()) << text.toStdString();
+    }
+}
+
 TEST_F(ConfigTermWindowTest, EnterInAddressListConnectsOnlyWithAnAddress)
 {
     openWindow();

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProgressBar>
+#include <QTest>
 #include <QThread>
 #include <QToolButton>
 
@@ -76,7 +77,7 @@ TEST_F(FinderTest, IntervalSweepsBetweenTheTwoAddressesInAscendingOrder)
     for (int i = 0; i < addresses.size(); ++i)
         ASSERT_EQ(addresses[i], QStringLiteral("127.0.9.%1").arg(20 + i));
     for (const EchoRequest &r : m_icmp.requests())
-        ASSERT_EQ(r.timeoutMs, WindowPing::kSweepTimeoutMs);
+        ASSERT_EQ(r.timeoutMs, WindowPing::kSendOnlyTimeoutMs);
     EXPECT_EQ(w<QProgressBar>("ProgressBar1")->value(), 0);
 }
 
@@ -134,6 +135,73 @@ TEST_F(FinderTest, CancelStopsTheSweepAndSwapsTheButtonsAtOnce)
     EXPECT_FALSE(slow.threads.contains(QThread::currentThread())) << "never on the window's thread";
 }
 
+TEST_F(FinderTest, VisibleStepsAreKeptInAscendingOrderWithoutAwaitingAnswers)
+{
+    open("127.0.0.5", "02B4E6123456");
+    w<QLineEdit>("edIPLOCAL")->setText("127.0.4.250");
+    w<QComboBox>("cbIP_Remoto")->setEditText("127.0.4.240");
+    w<QCheckBox>("cbRede")->click();
+    QStringList shown;
+    auto *memoBox = w<QPlainTextEdit>("Memo1");
+    QObject::connect(memoBox, &QPlainTextEdit::textChanged, memoBox,
+                     [&] { shown << memoBox->toPlainText(); });
+    w<QToolButton>("sbFind")->click();
+    ASSERT_TRUE(waitUntil([&] { return finished(); }, 20000)) << memo().toStdString();
+
+    QStringList expected;
+    for (int octet = 240; octet <= 250; ++octet)
+        expected << QStringLiteral("Localizando... %1").arg(octet);
+    expected << "Finalizado!";
+    EXPECT_EQ(shown, expected);
+    for (const EchoRequest &r : m_icmp.requests())
+        EXPECT_EQ(r.timeoutMs, 0) << "an answer is never awaited";
+}
+
+TEST_F(FinderTest, WithoutIcmpTheSweepSaysWhyInsteadOfFinishing)
+{
+    open("127.0.0.5", "02B4E6123456");
+    m_icmp.setUnavailable(QStringLiteral("Eco ICMP indisponível (teste)"));
+    w<QToolButton>("sbFind")->click();
+    ASSERT_TRUE(waitUntil([&] { return memo() == "Eco ICMP indisponível (teste)"; }, 10000))
+        << memo().toStdString();
+    EXPECT_TRUE(w<QToolButton>("sbFind")->isVisibleTo(m_window));
+    EXPECT_FALSE(w<QToolButton>("sbCancelFind")->isVisibleTo(m_window));
+    EXPECT_EQ(w<QProgressBar>("ProgressBar1")->value(), 0);
+    EXPECT_EQ(m_icmp.requests().size(), 1) << "the sweep ends at the first refusal";
+    QTest::qWait(3 * TerminalFinder::kWatchIntervalMs);
+    EXPECT_EQ(memo(), "Eco ICMP indisponível (teste)") << "never followed by Finalizado!";
+}
+
+TEST_F(FinderTest, ABaseWithLeadingZerosIsRefusedNamingItsField)
+{
+    open("127.0.0.5", "02B4E6123456");
+    w<QComboBox>("cbIP_Remoto")->setEditText("127.0.010.1");
+    w<QToolButton>("sbFind")->click();
+    EXPECT_EQ(memo(), QStringLiteral("AVISO\nIP Remoto inválido: \"127.0.010.1\".\nUse quatro "
+                                     "números de 0 a 255 separados por pontos, sem zeros à "
+                                     "esquerda."));
+    EXPECT_EQ(m_window->finder().thread(), nullptr);
+    EXPECT_TRUE(w<QToolButton>("sbFind")->isVisibleTo(m_window));
+    QTest::qWait(50);
+    EXPECT_TRUE(m_icmp.requests().isEmpty());
+}
+
+TEST_F(FinderTest, DestroyingTheWindowMidSweepStopsAndJoinsTheThread)
+{
+    SlowEcho slow; // outlives the window, as the echo service outlives every window
+    open("127.0.0.5", "02B4E6123456", &slow);
+    w<QToolButton>("sbFind")->click();
+    QPointer<ThrdFindTerm> thread = m_window->finder().thread();
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(waitUntil([&] { return slow.count() >= 5; }));
+    delete m_window.data(); // the program quitting mid-sweep
+    EXPECT_TRUE(thread.isNull()) << "joined and freed with the window";
+    const int echoes = slow.count();
+    EXPECT_LT(echoes, 254);
+    QTest::qWait(50);
+    EXPECT_EQ(slow.count(), echoes) << "no echo after the window is gone";
+}
+
 TEST_F(FinderTest, SeriesAfterASweepKeepsItsOwnTimeout)
 {
     open("127.0.0.90", "02B4E6123456");
@@ -142,10 +210,12 @@ TEST_F(FinderTest, SeriesAfterASweepKeepsItsOwnTimeout)
     QPointer<ThrdFindTerm> sweep = m_window->finder().thread();
     w<PingPanel>("pnPing")->clicked(); // both at once: their echoes take turns
     // The series writes the same memo, so the sweep's end shows as its thread ending.
-    ASSERT_TRUE(waitUntil([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return sweep.isNull();
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return sweep.isNull();
+        },
+        30000));
     ASSERT_TRUE(waitUntil([&] { return !seriesRunning(); }, 15000));
     int seriesEchoes = 0;
     for (const EchoRequest &r : m_icmp.requests()) {

@@ -4,6 +4,7 @@
 // Nothing leaves the lab.
 
 #include "harness/lab_network.h"
+#include "harness/program_run.h"
 #include "netconfig/tfm_arp.h"
 #include "netconfig/window_ping.h"
 #include "platform/command_runner.h"
@@ -24,6 +25,7 @@ namespace {
 
 const QStringList kMacs{"02:b4:e6:00:00:11", "02:b4:e6:00:00:12"};
 constexpr int kRebootMs = 4000;
+const QString kFreshAddress = QStringLiteral("10.231.1.100");
 
 class UdpLabTest : public UdpWindowTest
 {
@@ -33,10 +35,8 @@ protected:
         SKIP_WITHOUT_LAB();
         m_lab = std::make_unique<LabNetwork>(labScript(), 2, kMacs);
         ASSERT_TRUE(m_lab->error().isEmpty()) << m_lab->error().toStdString();
-        // A PC with a route for the limited broadcast, as any desktop has.
-        int code = -1;
-        m_lab->exec("pc", {"ip", "route", "add", "255.255.255.255/32", "dev", "eth0"}, &code);
-        ASSERT_EQ(code, 0);
+        // Like a bench PC cabled only to its terminals, the pc has no default
+        // route, nor one for the limited broadcast.
         m_pc = std::make_unique<ScopedNetworkNamespace>(m_lab->namespaceOf("pc"));
         ASSERT_TRUE(m_pc->entered()) << m_pc->error().toStdString();
         m_echo = std::make_unique<SystemIcmpEcho>();
@@ -65,18 +65,37 @@ protected:
         m_lab.reset();
     }
 
-    // Starts the simulator as terminal n (1-based) in its namespace.
-    void startTerminal(int n)
+    // Starts the simulator as terminal n (1-based) in its namespace, at its
+    // lab address and looking for the PC unless told otherwise.
+    void startTerminal(int n, QString source = {}, const QString &server = "10.231.0.1")
     {
         const QString node = QStringLiteral("t%1").arg(n);
+        if (source.isEmpty())
+            source = m_lab->address(node);
         auto *p = new QProcess;
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(labScript(),
                  {"exec", m_lab->name(), node, VARNELO_BINARY_DIR "/tools/termsim/varnelo-termsim",
-                  "--server", "10.231.0.1:1001", "--source", m_lab->address(node),
-                  "--allow-network", "--mac", kMacs[n - 1], "--net-apply", "--reboot-ms",
-                  QString::number(kRebootMs)});
+                  "--server", server + ":1001", "--source", source, "--allow-network", "--mac",
+                  kMacs[n - 1], "--net-apply", "--reboot-ms", QString::number(kRebootMs)});
         m_terminals.append(p);
+    }
+    // Makes terminal n look fresh from the factory: an address on a network
+    // of its own, which the PC has no route to, and a stack that takes any
+    // broadcast.
+    void makeFresh(int n)
+    {
+        const QString node = QStringLiteral("t%1").arg(n);
+        for (const QStringList &command :
+             {QStringList{"ip", "addr", "flush", "dev", "eth0"},
+              QStringList{"ip", "addr", "add", kFreshAddress + QStringLiteral("/24"), "dev",
+                          "eth0"},
+              QStringList{"sh", "-c",
+                          "for f in /proc/sys/net/ipv4/conf/*/rp_filter; do echo 0 > $f; done"}}) {
+            int code = -1;
+            m_lab->exec(node, command, &code);
+            ASSERT_EQ(code, 0) << command.join(' ').toStdString();
+        }
     }
     // Waits for a connection on the server and gives the peer's address.
     static QString nextPeer(QTcpServer &server, int timeoutMs)
@@ -130,6 +149,60 @@ TEST_F(UdpLabTest, BroadcastReaddressesOnlyTheTerminalWithThatMac)
     EXPECT_TRUE(
         m_lab->exec("t2", {"ip", "-4", "-br", "addr", "show", "eth0"}).contains("10.231.0.12/24"))
         << "another MAC's terminal ignores the frame";
+}
+
+// A factory-fresh terminal is reached only by broadcast: on a bench PC with
+// no default route, and on one whose default route leads to the office.
+class FreshTerminalLab : public UdpLabTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(FreshTerminalLab, BroadcastAddressesItAndTheSeriesConfirms)
+{
+    const bool office = GetParam();
+    if (office) {
+        const ProgramRun run = runProgram(labScript(), {"office", m_lab->name()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        ASSERT_TRUE(m_lab->exec("pc", {"ip", "route", "show", "default"}).contains("dev eth1"));
+    }
+    makeFresh(1);
+    startTerminal(1, kFreshAddress, "10.231.1.1");
+    // It cannot connect anywhere: ready once it listens for the broadcast.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return m_lab->exec("t1", {"ss", "-Hlun", "sport = :4444"}).contains("0.0.0.0:4444");
+        },
+        15000));
+
+    openLab("10.231.0.11", "02B4E6000011");
+    setFields("10.231.0.31", "10.231.0.1", "0.0.0.0");
+    setRemotePort("2002");
+    w<QPushButton>("btBroadcast")->click();
+    const QString sent = memo();
+    EXPECT_TRUE(sent.startsWith("Enviado por: ")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("eth0 (10.231.0.1)")) << sent.toStdString();
+    EXPECT_EQ(sent.contains("eth1 (10.232.0.1)"), office) << sent.toStdString();
+
+    EXPECT_EQ(nextPeer(m_moved, 20000), "10.231.0.31") << "addressed, it finds the PC";
+    expectConfirmed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, FreshTerminalLab, ::testing::Values(false, true),
+                         [](const auto &info) {
+                             return std::string(info.param ? "OfficeDefaultRoute"
+                                                           : "NoDefaultRoute");
+                         });
+
+TEST_F(UdpLabTest, UnicastWithNoRouteSaysSoAndStartsNoSeries)
+{
+    openLab("10.231.0.11", "02B4E6000011");
+    // Another network behind a gateway: the PC has no route there.
+    setFields("10.232.9.9", "10.231.0.1", "10.232.9.1");
+    w<QPushButton>("btIP_MAC")->click();
+    EXPECT_TRUE(memo().startsWith("AVISO\nNada enviado:\n10.232.9.9: ")) << memo().toStdString();
+    EXPECT_EQ(status(), "Falha no envio");
+    EXPECT_FALSE(seriesRunning());
+    EXPECT_FALSE(m_state.ConfigJustSent);
 }
 
 TEST_F(UdpLabTest, IpMacReconfiguresTheTerminalAtItsAddress)

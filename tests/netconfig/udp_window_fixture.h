@@ -12,6 +12,7 @@
 #include "netconfig/tfm_udp.h"
 #include "netconfig/udp_addressing.h"
 #include "platform/clock.h"
+#include "platform/network_interfaces.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -68,6 +69,23 @@ protected:
         setComboText(w<QComboBox>("cbGATEWAY"), gateway);
     }
     bool seriesRunning() { return w<PingPanel>("pnPing")->isRunningColour(); }
+    // "Broadcast" goes out through these interfaces instead of the PC's.
+    void broadcastThrough(const QList<NetworkInterface> &interfaces)
+    {
+        m_window->addressing().setInterfaceSource([interfaces] { return interfaces; });
+    }
+    // The loopback interface posing as a network card, so that a broadcast
+    // is really sent and still never leaves this machine.
+    static QList<NetworkInterface> loopbackAsCard()
+    {
+        for (NetworkInterface iface : systemInterfaces()) {
+            if (iface.loopback && !iface.ipv4.isEmpty()) {
+                iface.loopback = false;
+                return {iface};
+            }
+        }
+        return {};
+    }
 
     QTemporaryDir m_temp;
     FakePrompts m_prompts;

@@ -128,10 +128,34 @@ TEST_F(FoldersTest, TempFolderIsCreatedPrivateUnderTheRuntimeDir)
     ASSERT_TRUE(QDir().mkdir(under("run")));
     const RuntimeDir runtime(under("run"));
     const Folders f = Folders::make(under("prog"));
-    EXPECT_EQ(f.temp, under("run/varnelo") + "/");
+    EXPECT_TRUE(f.temp.startsWith(under("run/varnelo/run-"))) << f.temp.toStdString();
+    EXPECT_TRUE(f.temp.endsWith('/'));
     EXPECT_EQ(modeOf(under("run/varnelo")), 0700u);
-    // Made again, the same folder is accepted as it is.
-    EXPECT_EQ(Folders::make(under("prog")).temp, f.temp);
+    EXPECT_EQ(modeOf(f.temp), 0700u);
+    // Made again, the same folder is accepted as it is, with another run inside.
+    const Folders again = Folders::make(under("prog"));
+    EXPECT_TRUE(again.temp.startsWith(under("run/varnelo/run-")));
+    EXPECT_NE(again.temp, f.temp);
+}
+
+TEST_F(FoldersTest, EachRunHasItsOwnTempFolderRemovedWhenTheRunEnds)
+{
+    ASSERT_TRUE(QDir().mkdir(under("run")));
+    const RuntimeDir runtime(under("run"));
+    auto first = std::make_unique<Folders>(Folders::make(under("prog")));
+    const Folders second = Folders::make(under("prog"));
+    const QString tempMac = QStringLiteral("TEMPMAC.txt");
+    for (const Folders *f : {static_cast<const Folders *>(first.get()), &second}) {
+        QFile file(f->temp + tempMac);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString firstTemp = first->temp;
+    Folders copy = *first; // the platform bundle keeps copies
+    first.reset();
+    EXPECT_TRUE(QFileInfo::exists(firstTemp + tempMac)) << "a copy still holds the run";
+    copy = Folders();
+    EXPECT_FALSE(QFileInfo::exists(firstTemp)) << "gone with its files when the run ends";
+    EXPECT_TRUE(QFileInfo::exists(second.temp + tempMac)) << "the other run keeps its own";
 }
 
 TEST_F(FoldersTest, WithoutARuntimeDirTheTempFolderIsPerUserUnderTmp)
@@ -141,7 +165,7 @@ TEST_F(FoldersTest, WithoutARuntimeDirTheTempFolderIsPerUserUnderTmp)
     const QString expected = QStringLiteral("/tmp/varnelo-%1").arg(::geteuid());
     if (f.temp == f.program)
         GTEST_SKIP() << expected.toStdString() << " exists and is not private; refused";
-    EXPECT_EQ(f.temp, expected + "/");
+    EXPECT_TRUE(f.temp.startsWith(expected + "/run-")) << f.temp.toStdString();
     EXPECT_EQ(modeOf(expected), 0700u);
 }
 

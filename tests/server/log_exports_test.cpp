@@ -147,6 +147,23 @@ TEST_F(LogExportsTest, SavedErrorListGoesToAStampedFileAndEmpties)
     EXPECT_TRUE(view.errors.isEmpty());
 }
 
+TEST_F(LogExportsTest, ExportsInTheSameMinuteNeverReplaceEachOther)
+{
+    clock.set(QDateTime(QDate(2026, 11, 9), QTime(8, 7, 6)));
+    const QStringList batches[] = {{QStringLiteral("09/11-08:07:- 1")},
+                                   {QStringLiteral("09/11-08:07:- 2")},
+                                   {QStringLiteral("09/11-08:07:- 3")}};
+    for (const QStringList &batch : batches) {
+        view.errors = batch;
+        exports->SalvarLog1Click();
+        clock.advance(20000);
+    }
+    EXPECT_EQ(readFile(folder + "091126_0807_Log_Erro.txt"), "09/11-08:07:- 1\r\n");
+    EXPECT_EQ(readFile(folder + "091126_0807_Log_Erro_2.txt"), "09/11-08:07:- 2\r\n");
+    EXPECT_EQ(readFile(folder + "091126_0807_Log_Erro_3.txt"), "09/11-08:07:- 3\r\n");
+    EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
 TEST_F(LogExportsTest, ErrorListThatCannotBeSavedIsKept)
 {
     LogExports elsewhere(

@@ -134,6 +134,17 @@ TEST_F(ConfigConversationTest, EmptyAddressAsksForOneAndTheNextPressDisconnects)
     EXPECT_TRUE(enabledButtons().isEmpty());
 }
 
+TEST_F(ConfigConversationTest, AnAddressWithLeadingZerosIsRefusedNamingTheField)
+{
+    list("IpTerm")->setEditText(QStringLiteral("127.0.0.010"));
+    click("BtConectar");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "Endereço IP do Terminal inválido: \"127.0.0.010\".\r\nUse quatro "
+                              "números de 0 a 255 separados por pontos, sem zeros à esquerda.")});
+    ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Falha na conexão"); }));
+    EXPECT_FALSE(terminal->waitForConnection(300)) << "neither .8 nor .10 is tried";
+}
+
 TEST_F(ConfigConversationTest, DisconnectBeforeTheConnectionCompletesLeavesItClosed)
 {
     list("IpTerm")->setEditText(terminal->address());

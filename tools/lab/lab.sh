@@ -7,12 +7,18 @@
 #
 #   lab.sh up NAME N [MAC1 MAC2 ...]   build the lab (terminal i gets MACi,
 #                                      default 02:00:0a:e7:00:<10+i>)
-#   lab.sh exec NAME NODE CMD...       run CMD in node pc, br or tI
+#   lab.sh exec NAME NODE CMD...       run CMD in node pc, br, office or tI
 #   lab.sh addr NAME NODE              print the node's IPv4 address
 #   lab.sh link NAME NODE up|down      bring the node's lab link up or down; a
 #                                      terminal whose link is down stops
 #                                      answering pings and ARP, and its TCP
 #                                      connections hang as a cut cable leaves them
+#   lab.sh office NAME                 give the pc a second link, eth1
+#                                      (10.232.0.1/24), to an "office"
+#                                      namespace NAME-office (10.232.0.2) that
+#                                      holds the pc's default route, as a
+#                                      technician's laptop on the office
+#                                      network beside the bench has
 #   lab.sh down NAME                   remove the lab (nothing to do is fine)
 #
 # Needs root (creating namespaces needs CAP_SYS_ADMIN) and iproute2.
@@ -21,6 +27,7 @@ set -eu
 
 SUBNET=10.231.0
 PREFIX=24
+OFFICE_SUBNET=10.232.0
 MAX_TERMINALS=200
 
 PROG=lab.sh
@@ -28,18 +35,19 @@ PROG=lab.sh
 . "$(dirname "$0")/lab_common.sh"
 
 usage() {
-    sed -n '8,17p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '8,23p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
 # Namespaces of lab NAME, exactly: NAME-pc, NAME-br, NAME-t<digits>.
 lab_namespaces() {
-    ip netns list 2>/dev/null | awk '{print $1}' | grep -E "^$1-(pc|br|t[0-9]+)\$" || true
+    ip netns list 2>/dev/null | awk '{print $1}' | grep -E "^$1-(pc|br|office|t[0-9]+)\$" || true
 }
 
 node_address() {
     case "$2" in
     pc) echo "$SUBNET.1" ;;
+    office) echo "$OFFICE_SUBNET.2" ;;
     t[0-9]*)
         i=${2#t}
         case "$i" in *[!0-9]*) die "unknown node '$2'" ;; esac
@@ -109,6 +117,21 @@ up() {
     trap - EXIT
 }
 
+office() {
+    name=$1
+    [ -e "/run/netns/$name-pc" ] || die "no lab '$name'"
+    [ ! -e "/run/netns/$name-office" ] || die "lab '$name' has its office already"
+    ip netns add "$name-office"
+    ip -n "$name-office" link set lo up
+    quiet_ipv6 "$name-office"
+    ip -n "$name-office" link add eth0 type veth peer name eth1 netns "$name-pc"
+    ip -n "$name-office" addr add "$OFFICE_SUBNET.2/$PREFIX" dev eth0
+    ip -n "$name-office" link set eth0 up
+    ip -n "$name-pc" addr add "$OFFICE_SUBNET.1/$PREFIX" dev eth1
+    ip -n "$name-pc" link set eth1 up
+    ip -n "$name-pc" route add default via "$OFFICE_SUBNET.2" dev eth1
+}
+
 [ $# -ge 2 ] || usage
 command=$1
 name=$2
@@ -123,6 +146,10 @@ up)
     ;;
 down)
     down "$name"
+    ;;
+office)
+    [ $# -eq 0 ] || usage
+    office "$name"
     ;;
 exec)
     [ $# -ge 2 ] || usage

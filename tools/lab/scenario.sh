@@ -217,8 +217,9 @@ up() {
 
     # shellcheck disable=SC2046 # one MAC per word
     "$LAB" up "$NAME" 6 $(echo "$TERMINALS" | awk '{print $2}')
-    # A desktop sends limited broadcasts out of its network card.
-    ip -n "$NAME-pc" route add 255.255.255.255/32 dev eth0
+    # No route is added for the limited broadcast: like a bench PC with no
+    # default route, the pc has none, and Varnelo's "Broadcast" names each
+    # interface itself.
     # The factory-fresh terminal: an address on a network of its own, and no
     # reverse-path filter (a terminal's stack takes every broadcast, even
     # from a sender it has no route back to, as the PC is).
