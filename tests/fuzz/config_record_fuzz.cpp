@@ -1,0 +1,29 @@
+// A whole 260-byte record as a terminal may hold it: shown in the window and
+// written back; the window's rules over texts of any bytes.
+
+#include "fuzz_input.h"
+#include "tcpconfig/config_frames.h"
+#include "tcpconfig/config_record.h"
+#include "tcpconfig/show_record.h"
+
+#include <QString>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzInput input(data, size);
+    ConfigRecord record;
+    const QByteArray bytes = input.chunk();
+    record.write(0, bytes);
+    FuzzCheck(record.slice(0, kRecordSize) == record.toBytes(), "slice differs from record");
+    for (const ShowStep &step : ShowRecordSteps(record))
+        (void)ShownFieldText(record, step.control);
+    const QByteArray text = input.rest();
+    ConfigRecord received = record;
+    const int offset = int(quint8(text.isEmpty() ? 0 : text.at(0)));
+    StoreTextField(record, received, false, offset, 1 + offset % 40, text);
+    (void)NumberByte(QString::fromLatin1(text));
+    (void)NewPasswordValid(text);
+    (void)PadForWrite(record, PadTexts{text, text.left(3), text.right(3), text.left(2)});
+    FuzzCheck(ConfigFrames::writeFrame(record).size() >= kRecordSize, "write frame lost bytes");
+    return 0;
+}
