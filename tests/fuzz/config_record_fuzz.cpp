@@ -17,10 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzCheck(record.slice(0, kRecordSize) == record.toBytes(), "slice differs from record");
     for (const ShowStep &step : ShowRecordSteps(record))
         (void)ShownFieldText(record, step.control);
+    // A text box's field lies wholly inside the record, wherever it is.
+    const int width = 1 + input.byte() % 40;
+    const int offset = input.byte() % (kRecordSize - width + 1);
+    const bool loading = input.byte() & 1;
     const QByteArray text = input.rest();
-    ConfigRecord received = record;
-    const int offset = int(quint8(text.isEmpty() ? 0 : text.at(0)));
-    StoreTextField(record, received, false, offset, 1 + offset % 40, text);
+    const ConfigRecord received = record;
+    StoreTextField(record, received, loading, offset, width, text);
     (void)NumberByte(QString::fromLatin1(text));
     (void)NewPasswordValid(text);
     (void)PadForWrite(record, PadTexts{text, text.left(3), text.right(3), text.left(2)});

@@ -4,6 +4,8 @@
 #include "peripherals/display_image.h"
 
 #include <QImage>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "net_config_listener.h"
 #include "netconfig/net_config_frame.h"
 
+#include <algorithm>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray frame = FuzzBytes(data, size);

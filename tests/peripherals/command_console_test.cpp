@@ -2,7 +2,9 @@
 // the history, the pop-up menu's insertions and the command file, against a
 // simulated terminal on loopback.
 
+#include "app/message_components.h"
 #include "peripheral_window_fixture.h"
+#include "server/message_handler.h"
 
 #include <QAction>
 #include <QApplication>
