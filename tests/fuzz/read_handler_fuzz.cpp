@@ -1,8 +1,8 @@
 // The main window's read handler fed with one connection's reads in every
 // mode the window offers: VT100 and protocol echo, hex display, code reading
 // with a terminator, the biometric filter, the printer queue, fingerprint
-// capture and the serial tests. The first bytes choose the mode; each chunk
-// comes after a byte that moves the clock on.
+// capture and the serial tests. The first four bytes choose the mode; each
+// chunk comes after a byte that moves the clock on.
 
 #include "fuzz_input.h"
 #include "harness/fake_command_runner.h"
@@ -21,6 +21,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <iterator>
 
 namespace {
 
@@ -28,31 +29,30 @@ const QString kAddress = QStringLiteral("127.0.0.5");
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
+// The window's ticks the first two bytes set, one bit each.
+bool FakeWindowView::*const kTicks[] = {
+    &FakeWindowView::protocol,    &FakeWindowView::biometric,
+    &FakeWindowView::receive,     &FakeWindowView::hexDec,
+    &FakeWindowView::displayEcho, &FakeWindowView::sendCrLf,
+    &FakeWindowView::sendEsc,     &FakeWindowView::autoTestWifi,
+    &FakeWindowView::serialTest,  &FakeWindowView::serialTestNoEcho,
+    &FakeWindowView::scale,       &FakeWindowView::printViaTerminal};
+
 void chooseMode(FuzzInput &input, FakeWindowView &view, MessageState &state)
 {
-    const quint8 a = input.byte();
-    const quint8 b = input.byte();
+    const quint16 ticks = quint16(input.byte() | (input.byte() << 8));
+    const quint8 extra = input.byte();
     const quint8 terminator = input.byte();
-    view.protocol = a & 0x01;
-    view.biometric = a & 0x02;
-    view.receive = a & 0x04;
-    view.hexDec = a & 0x08;
-    view.displayEcho = a & 0x10;
-    view.sendCrLf = a & 0x20;
-    view.sendEsc = a & 0x40;
-    view.autoTestWifi = a & 0x80;
-    view.serialTest = b & 0x01;
-    view.serialTestNoEcho = b & 0x02;
-    view.scale = b & 0x04;
-    view.printViaTerminal = b & 0x08;
-    if (b & 0x10)
+    for (size_t i = 0; i < std::size(kTicks); ++i)
+        view.*kTicks[i] = ticks & (1u << i);
+    if (extra & 0x01)
         view.terminator = QString(QChar(terminator));
-    state.FingerCapture = b & 0x20;
-    state.PrinterReplyAwaited = b & 0x40;
+    state.FingerCapture = extra & 0x02;
+    state.PrinterReplyAwaited = extra & 0x04;
     if (state.PrinterReplyAwaited)
         state.PendingPrintText = QByteArray(terminator, 'x');
-    state.KitOnConverter = b & 0x80;
-    state.PcKeySent = terminator & 0x01;
+    state.KitOnConverter = extra & 0x08;
+    state.PcKeySent = extra & 0x10;
 }
 
 } // namespace
