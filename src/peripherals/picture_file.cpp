@@ -2,10 +2,27 @@
 
 #include "peripherals/jpeg_picture.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include <QtEndian>
 
 namespace PictureFile {
+
+namespace {
+
+// The pixels a BMP's information header claims (width at byte 18, height at
+// byte 22, both little-endian and signed, a negative height meaning top-down);
+// 0 when the data are too short to say.
+qint64 bitmapPixels(const QByteArray &data)
+{
+    constexpr qsizetype kWidthAt = 18;
+    constexpr qsizetype kHeightAt = 22;
+    if (data.size() < kHeightAt + 4)
+        return 0;
+    const qint64 width = qFromLittleEndian<qint32>(data.constData() + kWidthAt);
+    const qint64 height = qFromLittleEndian<qint32>(data.constData() + kHeightAt);
+    return qAbs(width) * qAbs(height);
+}
+
+} // namespace
 
 Picture decode(const QByteArray &data, QSize fit)
 {
@@ -14,17 +31,12 @@ Picture decode(const QByteArray &data, QSize fit)
         picture.image = JpegPicture::decode(data, fit, &picture.error);
         return picture;
     }
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "BMP");
     // The header is read first: a few bytes may claim gigabytes of pixels.
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxBitmapPixels) {
+    if (bitmapPixels(data) > kMaxBitmapPixels) {
         picture.error = JpegPicture::kUnsupportedSize;
         return picture;
     }
-    picture.image = reader.read();
+    picture.image = QImage::fromData(data, "BMP");
     picture.bitmap = !picture.image.isNull();
     return picture;
 }
