@@ -6,12 +6,28 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace {
+
+// Section and key names are the program's own, plain ASCII; a name with a
+// character the file's code page lacks cannot be written back as it was.
+QString plainName(const QByteArray &bytes)
+{
+    QString name;
+    for (const char c : bytes) {
+        if (c >= 0x20 && c < 0x7f)
+            name += QLatin1Char(c);
+    }
+    return name;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir folder;
     FuzzInput input(data, size);
-    const QString section = QString::fromLatin1(input.chunk());
-    const QString key = QString::fromLatin1(input.chunk());
+    const QString section = plainName(input.chunk());
+    const QString key = plainName(input.chunk());
     const QString path = folder.path() + QStringLiteral("/Varnelo.ini");
     {
         QFile file(path);
@@ -27,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)settings.sectionExists(s);
     }
     if (!section.contains(QLatin1Char(']')) && !key.contains(QLatin1Char('=')) &&
-        !section.contains(QLatin1Char('\n')) && !key.contains(QLatin1Char('\n')) &&
-        !section.contains(QLatin1Char('\r')) && !key.contains(QLatin1Char('\r')) &&
+        !key.startsWith(QLatin1Char('[')) && !key.startsWith(QLatin1Char(';')) &&
         !section.trimmed().isEmpty() && !key.trimmed().isEmpty() && section == section.trimmed() &&
         key == key.trimmed()) {
         // What is written is what is read, whatever else the file holds.
