@@ -74,6 +74,10 @@ int main(int argc, char **argv)
     window.attachBiometricWindows(finger, biometrico);
     QObject::connect(&window, &TfmVarnelo::applicationEndRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    // Ctrl+C, kill or the end of the session close the program the way its
+    // window is closed by hand, so the settings and log lines of a close are
+    // written and a demo's folder still goes.
+    CloseOnTerminationSignals(window);
     window.show();
     if (cmd.demo) {
         QString error;
@@ -81,8 +85,6 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "varnelo: %s\n", qPrintable(error));
             return 1;
         }
-        // Without a display, Ctrl+C is how a demo ends: its folder still goes.
-        new TerminationSignals([] { QApplication::quit(); }, &window);
         std::printf("varnelo: demo on port %u, settings in %s\n", unsigned(demo.port()),
                     qPrintable(QDir::toNativeSeparators(demo.programFolder())));
         std::fflush(stdout);

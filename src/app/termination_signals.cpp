@@ -1,11 +1,15 @@
 #include "app/termination_signals.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The handler may only write to a descriptor; the event loop reads the other end.
 int g_pipe[2] = {-1, -1};
@@ -39,18 +43,28 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal, QObject *
         if (m_onSignal)
             m_onSignal();
     });
-    setHandler(SIGINT, onTerminationSignal);
-    setHandler(SIGTERM, onTerminationSignal);
+    for (const int signal : kSignals)
+        setHandler(signal, onTerminationSignal);
 }
 
 TerminationSignals::~TerminationSignals()
 {
     if (!m_notifier)
         return;
-    setHandler(SIGINT, SIG_DFL);
-    setHandler(SIGTERM, SIG_DFL);
+    for (const int signal : kSignals)
+        setHandler(signal, SIG_DFL);
     delete m_notifier;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
+}
+
+void CloseOnTerminationSignals(QWidget &window)
+{
+    new TerminationSignals(
+        [target = QPointer<QWidget>(&window)] {
+            if (target)
+                target->close();
+        },
+        &window);
 }

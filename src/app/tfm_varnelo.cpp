@@ -19,7 +19,6 @@
 #include "platform/command_runner.h"
 #include "platform/local_addresses.h"
 #include "platform/prompts.h"
-#include "platform/pump.h"
 #include "server/status_grid_delegate.h"
 #include "server/terminal_server.h"
 #include "tcpconfig/tfm_tcpconfig.h"
@@ -258,8 +257,8 @@ void TfmVarnelo::FormCreate()
     m_session.LocalAddresses = FillLocalAddresses(m_platform.host->localAddresses());
     m_status->setText(1, JoinLocalAddresses(m_session.LocalAddresses));
 
-    // 9
-    PumpMessages();
+    // 9: nothing of this window waits in the event queue yet, so there is
+    // nothing to let run before going on.
     m_session.PrintPortLetter = QStringLiteral("h");
 
     // 10: first start writes the seven keys.

@@ -4,7 +4,6 @@
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/cp1252.h"
-#include "platform/pump.h"
 
 #include <QFile>
 #include <algorithm>
@@ -28,7 +27,7 @@ QString quoted(const QString &text)
 ArpMacTable::ArpMacTable(CommandRunner &commands, const Clock &clock, VendorPrefixes prefixes,
                          QString tempFolder)
     : m_commands(commands), m_clock(clock), m_prefixes(std::move(prefixes)),
-      m_tempFolder(std::move(tempFolder)), m_pump([](int ms) { PumpMessagesFor(ms); })
+      m_tempFolder(std::move(tempFolder))
 {
 }
 
@@ -44,11 +43,30 @@ void ArpMacTable::deleteTempFile() const
 
 bool ArpMacTable::ReadArpTable()
 {
-    if (hasFailed())
+    if (hasFailed() || m_waiting)
         return false;
     const QString path = tempFilePath();
-    if (!QFile::exists(path))
-        makeListing(path);
+    const qint64 start = m_clock.tickMs();
+    if (QFile::exists(path) || makeListing(path))
+        return finishRead(path);
+
+    // The fallback commands get 3 s from the moment the listing began; the
+    // window goes on meanwhile and the read is finished afterwards.
+    const qint64 remaining = std::max<qint64>(0, kListingWaitMs - (m_clock.tickMs() - start));
+    m_waiting = true;
+    m_inRead = true;
+    m_later(int(remaining), [this, path] {
+        m_waiting = false;
+        m_lastRead = finishRead(path);
+        if (!m_inRead && m_lateListing)
+            m_lateListing();
+    });
+    m_inRead = false;
+    return !m_waiting && m_lastRead;
+}
+
+bool ArpMacTable::finishRead(const QString &path)
+{
     if (!QFile::exists(path)) {
         m_list.append(kFailureMarker);
         return false;
@@ -58,36 +76,20 @@ bool ArpMacTable::ReadArpTable()
     return true;
 }
 
-void ArpMacTable::makeListing(const QString &path)
+bool ArpMacTable::makeListing(const QString &path)
 {
-    const qint64 start = m_clock.tickMs();
     if (m_osKind == QLatin1String("Win95") || m_osKind == QLatin1String("Win98")) {
         m_commands.startHidden(QStringLiteral("command.com /c arp -a >> ") + path);
-        waitSince(start);
-        return;
+        return false;
     }
     if (m_commands.runHidden(QStringLiteral("cmd /k ") +
                              quoted(QStringLiteral("arp -a > ") + path)))
-        return;
+        return true;
     if (QFile::exists(path))
-        return;
+        return true;
     m_commands.startHidden(QStringLiteral("COMMAND.COM /c arp -a >> ") + quoted(path));
     m_commands.startHidden(QStringLiteral("CMD /c arp -a >> ") + quoted(path));
-    waitSince(start);
-}
-
-void ArpMacTable::waitSince(qint64 startTick)
-{
-    // Waits until the clock shows the listing time has passed; the time already
-    // waited also counts, so a clock that stands still cannot hold the window.
-    qint64 waited = 0;
-    for (;;) {
-        const qint64 remaining = kListingWaitMs - std::max(m_clock.tickMs() - startTick, waited);
-        if (remaining <= 0)
-            return;
-        m_pump(static_cast<int>(remaining));
-        waited += remaining;
-    }
+    return false;
 }
 
 void ArpMacTable::readListing(const QString &path)

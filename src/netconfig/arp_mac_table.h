@@ -4,7 +4,9 @@
 // marker that stops further listings after a read that produced no file.
 
 #include "netconfig/vendor_prefixes.h"
+#include "platform/later.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,9 +21,6 @@ public:
     static const QString kFailureMarker;
     static const QString kFileName; // "TEMPMAC.txt"
 
-    // A wait that keeps processing events for the given milliseconds.
-    using Pump = std::function<void(int ms)>;
-
     ArpMacTable(CommandRunner &commands, const Clock &clock, VendorPrefixes prefixes,
                 QString tempFolder);
 
@@ -31,13 +30,22 @@ public:
     // The maker's ranges the kept lines must hold (read from the settings after
     // the table is made).
     void setPrefixes(VendorPrefixes prefixes) { m_prefixes = std::move(prefixes); }
-    // Tests replace the event-processing wait to move a fake clock instead.
-    void setPump(Pump pump) { m_pump = std::move(pump); }
+    // Tests replace the scheduler of the fallback wait to move a fake clock
+    // and go on at once.
+    void setLater(Later later) { m_later = std::move(later); }
+    // Called when a listing that had to be waited for has been read (or has
+    // failed), after ReadArpTable returned: the MACs it brings are new.
+    void setLateListingHandler(std::function<void()> handler)
+    {
+        m_lateListing = std::move(handler);
+    }
 
     // Lists the ARP table into the temporary file (unless it is already there),
     // then reads and deletes it, keeping the lines whose MAC holds one of the
     // maker's prefixes. True when a file was read. After a failure the marker is
-    // appended and no further listing is attempted.
+    // appended and no further listing is attempted. When the listing commands
+    // need their fallback wait, the call returns false at once and the read is
+    // finished once the wait is over; calls meanwhile do nothing.
     bool ReadArpTable();
 
     // Index of the first entry whose address part equals ip, or -1.
@@ -56,8 +64,10 @@ public:
     void deleteTempFile() const;
 
 private:
-    void makeListing(const QString &path);
-    void waitSince(qint64 startTick);
+    // Runs the listing commands; true when the file is ready to be looked
+    // for now, false when the fallback commands were started and get their wait.
+    bool makeListing(const QString &path);
+    bool finishRead(const QString &path);
     void readListing(const QString &path);
 
     CommandRunner &m_commands;
@@ -65,6 +75,11 @@ private:
     VendorPrefixes m_prefixes;
     QString m_tempFolder;
     QString m_osKind;
-    Pump m_pump;
+    QObject m_waits; // owns the pending fallback wait's timer
+    Later m_later = LaterOn(&m_waits);
+    std::function<void()> m_lateListing;
+    bool m_waiting = false; // the fallback wait is under way
+    bool m_inRead = false;  // ReadArpTable has not returned yet
+    bool m_lastRead = false;
     QStringList m_list;
 };

@@ -4,8 +4,10 @@
 // folder, read, deleted, and turned into the window's lines.
 
 #include "netconfig/arp_window_listing.h"
+#include "platform/later.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,20 +23,30 @@ public:
     ArpTableListing(CommandRunner &commands, const Clock &clock, QString tempFolder,
                     VendorPrefixes prefixes);
 
-    // Tests replace the wait that processes events.
-    void setPump(std::function<void(int)> pump) { m_pump = std::move(pump); }
+    using Show = std::function<void(const QList<ArpWindowLine> &)>;
 
-    // The header, every entry of the listing (the maker's marked), or the
-    // failure line when no listing file came. osKind chooses the command lines.
-    [[nodiscard]] QList<ArpWindowLine> ListArpTable(const QStringList &localAddresses,
-                                                    const QString &osKind);
+    // Tests replace the scheduler of the fallback wait to move a fake clock
+    // and go on at once.
+    void setLater(Later later) { m_later = std::move(later); }
+
+    // Hands show the header, every entry of the listing (the maker's marked),
+    // or the failure line when no listing file came. osKind chooses the command
+    // lines. When the fallback commands need their wait, show is called once it
+    // is over (never, if the listing is destroyed first), and listings asked
+    // for meanwhile are dropped.
+    void ListArpTable(const QStringList &localAddresses, const QString &osKind, Show show);
 
 private:
-    void makeListing(const QString &path, const QString &osKind);
+    // Runs the listing commands; true when the file can be looked for now.
+    bool makeListing(const QString &path, const QString &osKind);
+    [[nodiscard]] QList<ArpWindowLine> readListing(const QStringList &localAddresses,
+                                                   const QString &path) const;
 
     CommandRunner &m_commands;
     const Clock &m_clock;
     QString m_tempFolder;
     VendorPrefixes m_prefixes;
-    std::function<void(int)> m_pump;
+    QObject m_waits; // owns the pending fallback wait's timer
+    Later m_later = LaterOn(&m_waits);
+    bool m_waiting = false;
 };

@@ -63,7 +63,10 @@ void TfmARP::FormActivate()
         move(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
     }
     m_osKind = m_host.osKind();
-    showLines(m_listing.ListArpTable(m_localAddresses, m_osKind));
+    // The listing owns its wait, and the listing is this window's: a window
+    // closed during a fallback wait is never shown the lines.
+    m_listing.ListArpTable(m_localAddresses, m_osKind,
+                           [this](const QList<ArpWindowLine> &lines) { showLines(lines); });
 }
 
 void TfmARP::showLines(const QList<ArpWindowLine> &lines)

@@ -10,7 +10,6 @@
 #include "platform/clock.h"
 #include "platform/ini_profile.h"
 #include "platform/prompts.h"
-#include "platform/pump.h"
 #include "server/message_state.h"
 #include "server/server_view.h"
 #include "server/session_state.h"
@@ -157,19 +156,47 @@ void PrinterTests::printVt100(PrintText::Port port, char letter)
             m_server.SendToTerminal(address, Commands::printSerial(letter, write));
         return;
     }
-    const std::optional<FileJob> job = fileJob();
+    // One file print at a time: a second press while the first is still
+    // pausing between writes would interleave the two on the printer.
+    if (m_filePrint)
+        return;
+    std::optional<FileJob> job = fileJob();
     if (!job)
         return;
     const int pauseMs =
         int(std::min<qint64>(qint64(kPauseMsPerCopy) * job->copies, kLongestPauseMs));
-    for (int copy = 1; copy <= job->copies; ++copy) {
-        m_tests.setCopyCaption(QStringLiteral("Cópia...") + QString::number(copy));
-        const QList<QByteArray> writes = PrintText::copyWrites(job->lines);
-        for (qsizetype i = 0; i < writes.size(); ++i) {
-            m_server.SendToTerminal(address, Commands::printSerial(letter, writes.at(i)));
-            // The terminal's printer buffer needs time between full writes.
-            if (i + 1 < writes.size())
-                PumpMessagesFor(pauseMs);
+    m_filePrint.emplace();
+    m_filePrint->address = address;
+    m_filePrint->letter = letter;
+    m_filePrint->job = std::move(*job);
+    m_filePrint->pauseMs = pauseMs;
+    sendNextWrite();
+}
+
+void PrinterTests::sendNextWrite()
+{
+    for (;;) {
+        FilePrint &print = *m_filePrint;
+        if (print.next < print.writes.size()) {
+            m_server.SendToTerminal(
+                print.address, Commands::printSerial(print.letter, print.writes.at(print.next++)));
+            if (print.next < print.writes.size()) {
+                m_later(print.pauseMs, [this] { sendNextWrite(); });
+                return;
+            }
+        }
+        // That copy is out; the next one follows at once.
+        if (print.copy >= print.job.copies) {
+            m_filePrint.reset();
+            return;
+        }
+        ++print.copy;
+        m_tests.setCopyCaption(QStringLiteral("Cópia...") + QString::number(print.copy));
+        print.writes = PrintText::copyWrites(print.job.lines);
+        print.next = 0;
+        if (print.writes.isEmpty()) { // every copy is the same: nothing to print
+            m_filePrint.reset();
+            return;
         }
     }
 }

@@ -6,9 +6,11 @@
 // lets the terminal's Enter key start a parallel print.
 
 #include "peripherals/print_text.h"
+#include "platform/later.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <optional>
 
@@ -56,6 +58,10 @@ public:
     void printStep();
 
     [[nodiscard]] const QString &printFile() const { return m_printFile; }
+    // A VT100 print of the file is still going out, write by write.
+    [[nodiscard]] bool filePrintRunning() const { return m_filePrint.has_value(); }
+    // Tests replace the scheduler of the pauses between writes.
+    void setLater(Later later) { m_later = std::move(later); }
 
 private:
     void print(PrintText::Port port);
@@ -73,6 +79,21 @@ private:
     // The print file's lines and the copies wanted; nothing when either fails (reported).
     [[nodiscard]] std::optional<FileJob> fileJob();
 
+    // A VT100 file print in progress: the terminal's printer buffer needs a
+    // pause between full writes, during which the window goes on working.
+    struct FilePrint
+    {
+        QString address;
+        char letter = 0;
+        FileJob job;
+        int copy = 0;             // 1-based copy being sent
+        QList<QByteArray> writes; // that copy's writes
+        qsizetype next = 0;       // next write to send
+        int pauseMs = 0;
+    };
+    // Sends the print's next write, then pauses or moves on to the next copy.
+    void sendNextWrite();
+
     TerminalServer &m_server;
     ServerView &m_memo;
     PeripheralView &m_view;
@@ -86,4 +107,7 @@ private:
     const Clock &m_clock;
     QString m_programFolder;
     QString m_printFile;
+    std::optional<FilePrint> m_filePrint;
+    QObject m_waits; // owns the pending pause's timer
+    Later m_later = LaterOn(&m_waits);
 };

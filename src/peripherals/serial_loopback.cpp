@@ -9,7 +9,6 @@
 #include "platform/clock.h"
 #include "platform/ini_profile.h"
 #include "platform/prompts.h"
-#include "platform/pump.h"
 #include "server/display_lines.h"
 #include "server/message_state.h"
 #include "server/server_view.h"
@@ -97,6 +96,9 @@ void SerialLoopback::start()
 
 void SerialLoopback::stop()
 {
+    // Ending the test ends a write-back under way.
+    if (m_writeBack)
+        finishWriteBack(false);
     m_tmTesteSerial.stop();
     m_tests.showCts(PeripheralTestsView::Cts::Unknown);
     m_tests.setComPortEnabled(true);
@@ -164,30 +166,46 @@ void SerialLoopback::writeBack()
         QStringLiteral("Escrevendo %1 bytes pela Serial do PC").arg(m_serialCopy.size()));
     m_memo.addMemoLine(QStringLiteral("Bytes Recebidos pela Rede TCP-IP:"));
     m_messages.PrinterReplyAwaited = true;
-    const QByteArray copy = m_serialCopy;
-    bool refused = false;
-    for (const char byte : copy) {
-        // Unticking the box meanwhile closes the port and ends the test.
-        if (!m_port->isOpen())
-            break;
-        m_messages.SerialReceiveTime = m_clock.now();
-        QElapsedTimer offered;
-        offered.start();
-        while (!m_port->writeByte(byte)) {
-            // A port that never takes the byte (flow control held, a vanished
-            // adapter) must not keep the window in this loop.
-            if (!m_port->isOpen() || offered.elapsed() >= kRefusalLimitMs) {
-                refused = true;
-                break;
-            }
-            PumpMessagesFor(1);
-        }
-        if (refused)
-            break;
-        const qint64 wait = kPaceMs - sinceActivityMs();
-        if (wait > 0)
-            PumpMessagesFor(int(wait));
+    m_writeBack.emplace();
+    m_writeBack->run = ++m_writeBackRuns;
+    m_writeBack->copy = m_serialCopy;
+    writeNextByte(m_writeBack->run);
+}
+
+void SerialLoopback::writeNextByte(quint64 run)
+{
+    if (!m_writeBack || m_writeBack->run != run)
+        return;
+    WriteBack &w = *m_writeBack;
+    // Unticking the box meanwhile closes the port and ends the test.
+    if (!m_port->isOpen() || w.next >= w.copy.size()) {
+        finishWriteBack(false);
+        return;
     }
+    if (!w.offering) {
+        m_messages.SerialReceiveTime = m_clock.now();
+        w.offered.start();
+    }
+    if (!m_port->writeByte(w.copy.at(w.next))) {
+        // A port that never takes the byte (flow control held, a vanished
+        // adapter) must not keep the test going for ever.
+        if (!m_port->isOpen() || w.offered.elapsed() >= kRefusalLimitMs) {
+            finishWriteBack(true);
+            return;
+        }
+        w.offering = true;
+        m_later(1, [this, run] { writeNextByte(run); });
+        return;
+    }
+    w.offering = false;
+    ++w.next;
+    const qint64 wait = kPaceMs - sinceActivityMs();
+    m_later(int(std::max<qint64>(wait, 0)), [this, run] { writeNextByte(run); });
+}
+
+void SerialLoopback::finishWriteBack(bool refused)
+{
+    m_writeBack.reset();
     m_messages.PrinterReplyAwaited = false;
     m_messages.SerialReceiveTime = m_clock.now();
     if (refused && m_tests.serialTestTicked())
@@ -270,10 +288,9 @@ void SerialLoopback::ComPort1AfterClose()
 
 void SerialLoopback::ControledeFluxo1Click()
 {
-    if (m_tests.serialTestTicked()) {
+    // Unticking closes the port at once; the new test opens it again.
+    if (m_tests.serialTestTicked())
         untick();
-        PumpMessages();
-    }
     // The new flow control applies from the next opening, which the new test makes.
     m_tests.setSerialTestTicked(true);
     start();

@@ -5,10 +5,14 @@
 // While the test box is ticked the memo is also a terminal on the COM port.
 // Also the COM port's speed and flow-control menu items.
 
+#include "platform/later.h"
 #include "platform/serial_port.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
 #include <QString>
+#include <optional>
 
 class Clock;
 class IniProfile;
@@ -60,6 +64,8 @@ public:
     void N115200Click(const QString &itemName);
 
     [[nodiscard]] const QByteArray &serialCopy() const { return m_serialCopy; }
+    // The serial copy is being written back, byte by byte.
+    [[nodiscard]] bool writingBack() const { return m_writeBack.has_value(); }
     // Another COM port from now on (a closed one); the old one is closed.
     void setComPort(SerialPort &port);
     [[nodiscard]] SerialPort::Settings portSettings() const;
@@ -71,6 +77,10 @@ private:
     [[nodiscard]] bool openPort();
     void reportOpenFailure();
     void writeBack();
+    // Offers the next byte of the write-back to the port, then waits for the
+    // pace (or offers a refused byte again) while the window goes on.
+    void writeNextByte(quint64 run);
+    void finishWriteBack(bool refused);
     void evaluate(bool writeBackFailed);
     [[nodiscard]] qint64 sinceActivityMs() const;
 
@@ -87,4 +97,17 @@ private:
     const Clock &m_clock;
     QByteArray m_serialCopy;
     QString m_portName = QStringLiteral("COM1");
+
+    struct WriteBack
+    {
+        quint64 run = 0; // which write-back a resumed step belongs to
+        QByteArray copy;
+        qsizetype next = 0;
+        bool offering = false; // the next byte has been offered and refused
+        QElapsedTimer offered;
+    };
+    std::optional<WriteBack> m_writeBack;
+    quint64 m_writeBackRuns = 0;
+    QObject m_waits; // owns the pending pause's timer
+    Later m_later = LaterOn(&m_waits);
 };

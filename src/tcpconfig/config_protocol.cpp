@@ -2,7 +2,6 @@
 
 #include "platform/cp1252.h"
 #include "platform/prompts.h"
-#include "platform/pump.h"
 #include "platform/socket_errors.h"
 #include "tcpconfig/config_layout.h"
 #include "tcpconfig/config_session.h"
@@ -87,6 +86,9 @@ bool ConfigProtocol::connected() const
 
 void ConfigProtocol::closeConnection()
 {
+    ++m_conversation;
+    m_connecting = false;
+    m_rebootOfferRunning = false;
     m_replyQuiet.stop();
     m_replies.reset();
     m_socket->close();
@@ -110,13 +112,10 @@ void ConfigProtocol::BtConectarClick()
         // connection attempt does, through the error notification.
         QHostAddress host;
         if (!host.setAddress(address) || host.protocol() != QAbstractSocket::IPv4Protocol) {
-            QPointer<ConfigProtocol> self(this);
-            QTimer::singleShot(0, this, [self] {
-                if (self)
-                    self->failConnection(kUnknownSocketError);
-            });
+            resumeAfter(0, [this] { failConnection(kUnknownSocketError); });
             return;
         }
+        m_connecting = true;
         m_socket->connectToHost(host, ConfigFrames::kPort);
         return;
     }
@@ -127,6 +126,7 @@ void ConfigProtocol::BtConectarClick()
 
 void ConfigProtocol::skConfigConnect()
 {
+    m_connecting = false;
     if (m_session.disconnectRequested) {
         ResetToDisconnected();
         m_session.disconnectRequested = false;
@@ -149,18 +149,13 @@ void ConfigProtocol::skConfigRead()
     const QByteArray data = m_socket->readAll();
     if (data.isEmpty())
         return;
-    QPointer<ConfigProtocol> self(this);
     const QList<QByteArray> replies = m_replies.feed(data);
     if (m_replies.holding())
         m_replyQuiet.start();
     else
         m_replyQuiet.stop();
-    for (const QByteArray &reply : replies) {
+    for (const QByteArray &reply : replies)
         handleReply(reply);
-        // The reboot offer processes events; the window may be gone after it.
-        if (!self)
-            return;
-    }
 }
 
 void ConfigProtocol::skConfigError(QAbstractSocket::SocketError error)
@@ -168,21 +163,29 @@ void ConfigProtocol::skConfigError(QAbstractSocket::SocketError error)
     // An error on a connection that is still up is not the user's concern.
     if (connected())
         return;
-    failConnection(WinsockErrorCode(error));
+    int code = WinsockErrorCode(error);
+    // Linux reports an address nobody answers for (no ARP reply on the local
+    // network, no route beyond it) as unreachable, where the technician's
+    // mistyped address used to time out: the same mistake, the same message.
+    if (m_connecting && error == QAbstractSocket::NetworkError)
+        code = 10060;
+    m_connecting = false;
+    failConnection(code);
 }
 
 void ConfigProtocol::failConnection(int winsockCode)
 {
     switch (winsockCode) {
     case 10060:
-        showMessage(QStringLiteral("Terminal não localizado\rVerifique endereço IP"));
+        showMessageLater(QStringLiteral("Terminal não localizado\rVerifique endereço IP"));
         break;
     case 10061:
-        showMessage(QStringLiteral(
+        showMessageLater(QStringLiteral(
             "Não foi possível se conectar!\rVerifique se outro aplicativo está sendo executado!"));
         break;
     case 10053:
-        showMessage(QStringLiteral("Conexão perdida!\rVerifique se o terminal não foi desligado!"));
+        showMessageLater(
+            QStringLiteral("Conexão perdida!\rVerifique se o terminal não foi desligado!"));
         break;
     default:
         break;
@@ -232,6 +235,10 @@ void ConfigProtocol::BtDesbloqueioClick()
 
 void ConfigProtocol::BtGravarClick()
 {
+    // The record just written is being stored and the terminal rebooted; a
+    // second write now would race the reboot.
+    if (m_rebootOfferRunning)
+        return;
     const QHash<QString, QString> texts = m_view.editTexts();
     if (!AllEditsFilled(texts)) {
         showMessage(QStringLiteral("Verifique a existência de campo em branco!"));
@@ -267,10 +274,9 @@ void ConfigProtocol::BtRebootClick()
 {
     m_view.setStatusLine(QStringLiteral("Reiniciando..."));
     send(ConfigFrames::rebootFrame());
-    QPointer<ConfigProtocol> self(this);
-    PumpMessages();
-    if (self)
-        ResetToDisconnected();
+    // Whatever the terminal answers before the next turn of the event loop is
+    // still read; then the window lets the connection go.
+    resumeAfter(0, [this] { ResetToDisconnected(); });
 }
 
 void ConfigProtocol::btEscreverArquivoClick()
@@ -298,7 +304,7 @@ void ConfigProtocol::handleReply(const QByteArray &reply)
         m_view.setStatusLine(QStringLiteral("Retorno de Status"));
         break;
     case Reply::StatusBad:
-        showMessage(QStringLiteral("Terminal Não Respondendo!"));
+        showMessageLater(QStringLiteral("Terminal Não Respondendo!"));
         break;
     case Reply::Record:
         // Text boxes filled from the record must not write it back while they fill.
@@ -310,20 +316,23 @@ void ConfigProtocol::handleReply(const QByteArray &reply)
         m_view.setStatusLine(QStringLiteral("Retorno de Leitura"));
         break;
     case Reply::ReadRefused:
-        showMessage(QStringLiteral("Não foi possível efetuar a leitura\rVerifique a senha"));
+        showMessageLater(QStringLiteral("Não foi possível efetuar a leitura\rVerifique a senha"));
         break;
     case Reply::Unlocked:
         m_view.setButtons(kOnUnlocked);
         m_view.setStatusLine(QStringLiteral("Terminal Desbloqueado"));
         break;
     case Reply::UnlockRefused:
-        showMessage(QStringLiteral("Não foi Possível Desbloquear Terminal!"));
+        showMessageLater(QStringLiteral("Não foi Possível Desbloquear Terminal!"));
         break;
     case Reply::Written:
-        offerReboot();
+        // The offer is a modal question: it opens once this socket handler
+        // has returned.
+        m_rebootOfferRunning = true;
+        resumeAfter(0, [this] { offerReboot(); });
         break;
     case Reply::RebootRefused:
-        showMessage(QStringLiteral("Reboot Não foi concluído!"));
+        showMessageLater(QStringLiteral("Reboot Não foi concluído!"));
         break;
     case Reply::Ignored:
         break;
@@ -332,28 +341,34 @@ void ConfigProtocol::handleReply(const QByteArray &reply)
 
 void ConfigProtocol::offerReboot()
 {
+    const quint64 conversation = m_conversation;
+    QPointer<ConfigProtocol> self(this);
     const bool reboot = m_prompts.askYesNo(
         QStringLiteral("Gravação realizada com sucesso!\rDeseja reiniciar o terminal para que "
                        "os\rnovo valores entrem em funcionamento?"),
         QStringLiteral("Reiniciar Microterminal"), Prompts::Icon::Information);
+    // The question is modal: the window may have been closed under it.
+    if (!self || conversation != m_conversation)
+        return;
     if (!reboot) {
+        m_rebootOfferRunning = false;
         m_view.setButtons(kOnRebootDeclined);
         m_view.setStatusLine(QStringLiteral("Aviso: Reiniciar Terminal!"));
         return;
     }
     // The terminal needs time to store the record before it takes the unlock
-    // and the reboot; the window keeps handling events while it waits.
-    QPointer<ConfigProtocol> self(this);
-    PumpMessagesFor(kRebootWaitMs);
-    if (!self)
-        return;
-    BtDesbloqueioClick();
-    PumpMessagesFor(kRebootWaitMs);
-    if (!self)
-        return;
-    PumpMessages();
-    if (self)
-        BtRebootClick();
+    // and the reboot. Its replies are read while the window waits, the unlock's
+    // among them.
+    resumeAfter(kRebootWaitMs, [this] {
+        QPointer<ConfigProtocol> self(this);
+        BtDesbloqueioClick(); // may ask for the password in a modal box
+        if (!self)
+            return;
+        resumeAfter(kRebootWaitMs, [this] {
+            m_rebootOfferRunning = false;
+            BtRebootClick();
+        });
+    });
 }
 
 void ConfigProtocol::send(const QByteArray &frame)
@@ -367,6 +382,20 @@ void ConfigProtocol::send(const QByteArray &frame)
 void ConfigProtocol::showMessage(const QString &text)
 {
     m_prompts.message(text, kConfigMessageCaption, Prompts::Icon::None);
+}
+
+void ConfigProtocol::showMessageLater(const QString &text)
+{
+    QTimer::singleShot(0, this, [this, text] { showMessage(text); });
+}
+
+void ConfigProtocol::resumeAfter(int ms, std::function<void()> step)
+{
+    const quint64 conversation = m_conversation;
+    QTimer::singleShot(ms, Qt::PreciseTimer, this, [this, conversation, step = std::move(step)] {
+        if (conversation == m_conversation)
+            step();
+    });
 }
 
 QByteArray ConfigProtocol::password() const

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
+#include <functional>
 
 class Prompts;
 struct ConfigSession;
@@ -53,12 +54,21 @@ public:
     // The window is closing: the connection goes with it.
     void closeConnection();
 
+    // True from a write reply until the reboot offer it starts has ended.
+    [[nodiscard]] bool rebootOfferRunning() const { return m_rebootOfferRunning; }
+
 private:
     void handleReply(const QByteArray &reply);
     void offerReboot();
     void failConnection(int winsockCode);
     void send(const QByteArray &frame);
     void showMessage(const QString &text);
+    // A message caused by the terminal: shown once the socket handler that
+    // received it has returned, so the socket keeps being read meanwhile.
+    void showMessageLater(const QString &text);
+    // Runs step after ms milliseconds, unless the protocol is gone or the
+    // conversation it belongs to has been closed in the meantime.
+    void resumeAfter(int ms, std::function<void()> step);
     [[nodiscard]] QByteArray password() const;
 
     ConfigSession &m_session;
@@ -67,4 +77,10 @@ private:
     QTcpSocket *m_socket;
     ReplyAssembler m_replies;
     QTimer m_replyQuiet;
+    // Counts closed connections: a step resumed after a wait belongs to the
+    // conversation that started it and is dropped once that one is closed.
+    quint64 m_conversation = 0;
+    // A connection attempt is under way (no connect notification yet).
+    bool m_connecting = false;
+    bool m_rebootOfferRunning = false;
 };

@@ -152,7 +152,7 @@ TEST_F(DemoModeWindowTest, TerminalsFillTheGridAndTheirKeysReachTheMemo)
 // the default comes back once the watcher goes.
 TEST(TerminationSignalsTest, SignalsRunTheHandlerOnTheEventLoop)
 {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         int calls = 0;
         {
             TerminationSignals watcher([&calls] { ++calls; });

@@ -137,6 +137,55 @@ TEST_F(PeripheralRoad, AFileOfTwoCopiesGoesIn999And999And502PerCopy)
     EXPECT_EQ(named<QLabel>("Label4")->text(), QStringLiteral("Cópia...2"));
 }
 
+// A file print paces its writes on the event loop: a second press meanwhile
+// is ignored, and a window closed in the middle sends nothing more.
+struct PrintInterruption
+{
+    const char *name;
+    bool closeWindow; // else a second press of the button
+};
+
+class FilePrintPaced : public PeripheralRoad,
+                       public ::testing::WithParamInterface<PrintInterruption>
+{
+};
+
+TEST_P(FilePrintPaced, DuringThePauseBetweenWrites)
+{
+    QByteArray content;
+    for (int i = 0; i < 50; ++i)
+        content += QByteArray::number(i).rightJustified(48, '.') + "\r\n";
+    const QString path = folders.program + QStringLiteral("pagina.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    prompts.fileAnswers.enqueue(path);
+    named<QPushButton>("btCarrega")->click();
+    named<QLineEdit>("edCopia")->setText(QStringLiteral("2"));
+
+    const QByteArray first = countedWrite('l', content.left(999));
+    named<QPushButton>("btImpPar")->click();
+    ASSERT_TRUE(terminal->waitForData(first));
+    if (GetParam().closeWindow) {
+        window.reset();
+        ASSERT_TRUE(terminal->waitForDisconnect());
+        EXPECT_EQ(terminal->received(), first);
+        return;
+    }
+    named<QPushButton>("btImpPar")->click();
+    const QByteArray copy =
+        first + countedWrite('l', content.mid(999, 999)) + countedWrite('l', content.mid(1998));
+    ASSERT_TRUE(waitUntil([&] { return terminal->received().size() >= 2 * copy.size(); }));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(terminal->received(), copy + copy) << "one print, not two interleaved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, FilePrintPaced,
+                         ::testing::Values(PrintInterruption{"secondPress", false},
+                                           PrintInterruption{"windowClosed", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(PeripheralRoad, AMissingPrintFileIsReportedAndNothingIsSent)
 {
     const QString path = folders.program + QStringLiteral("gone.txt");
@@ -562,6 +611,42 @@ TEST_F(StuckPortRoad, ARefusedByteEndsTheWriteBackWithAFailure)
     EXPECT_TRUE(terminal->waitForData("\x1b[4i"));
 }
 
+// The write-back paces its bytes on the event loop: unticking the box or
+// closing the window in the middle ends it, and nothing runs on afterwards.
+class WriteBackInterrupted : public StuckPortRoad, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(WriteBackInterrupted, EndsTheWriteBack)
+{
+    const bool closeWindow = GetParam();
+    stuck->takes = 1000;
+    named<QCheckBox>("cbTesteSerial")->click();
+    ASSERT_TRUE(terminal->waitForData(LoopbackCheck::testText()));
+    stuck->arrive("Linha:01 -ABCDEFGH-abcdefgh-12345678901234567890\r\n");
+    clock.advance(600);
+    ASSERT_TRUE(waitUntil([&] { return stuck->written.size() >= 3; }, 5000));
+    ASSERT_TRUE(window->peripheralTests().loopback().writingBack());
+    EXPECT_TRUE(memoHas("Escrevendo 50 bytes pela Serial do PC"));
+    if (closeWindow) {
+        window.reset(); // the port goes with it
+        ASSERT_TRUE(terminal->waitForDisconnect());
+        waitUntil([] { return false; }, 300);
+        return;
+    }
+    named<QCheckBox>("cbTesteSerial")->click();
+    EXPECT_FALSE(window->peripheralTests().loopback().writingBack());
+    const QByteArray written = stuck->written;
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(stuck->written, written);
+    EXPECT_FALSE(stuck->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WriteBackInterrupted, ::testing::Values(false, true),
+                         [](const auto &info) {
+                             return std::string(info.param ? "windowClosed" : "unticked");
+                         });
+
 TEST_F(StuckPortRoad, CtsChangesShowOnTheLabelUntilThePortCloses)
 {
     named<QCheckBox>("cbTesteSerial")->click();
@@ -612,8 +697,7 @@ TEST_F(StuckPortRoad, ClickingTheVerdictLinesShowsEachCopy)
     clock.advance(600);
     ASSERT_TRUE(waitUntil([&] { return memoHas("Bytes Recebidos pela Rede TCP-IP:"); }, 5000));
     terminal->send("Linha:01 -ABCDEFGH-abcdefgh-12345678901234567890\r\n");
-    ASSERT_TRUE(waitUntil([&] { return memoHas("Bytes Recebidos pela Rede TCP-IP:50"); }, 5000));
-    clock.advance(600);
+    ASSERT_TRUE(quietAfter([&] { return memoHas("Bytes Recebidos pela Rede TCP-IP:50"); }, 5000));
     ASSERT_TRUE(waitUntil([&] { return memoHas("Serial funcionando"); }, 5000));
 
     window->peripheralTests().loopback().mmDadosClick(

@@ -5,6 +5,7 @@
 // service for the status poll. Header only: only tests that link the program
 // use it.
 
+#include "app/peripheral_test_components.h"
 #include "app/tfm_varnelo.h"
 #include "harness/fake_command_runner.h"
 #include "harness/fake_host_info.h"
@@ -13,6 +14,7 @@
 #include "harness/loopback_client.h"
 #include "harness/test_folders.h"
 #include "harness/widget_lookup.h"
+#include "peripherals/serial_loopback.h"
 #include "platform/clock.h"
 #include "server/terminal_server.h"
 
@@ -79,11 +81,15 @@ protected:
     QStringList memoLines() { return memo()->toPlainText().split(QLatin1Char('\n')); }
     bool memoHas(const QString &line) { return memoLines().contains(line); }
 
-    // Waits for the condition, then lets the serial loop-back test's quiet
-    // half second pass on the window's clock, so its next tick moves it on.
+    // Waits for the condition and for any write-back of the serial loop-back
+    // test to end (its bytes keep the test busy on the real clock), then lets
+    // the test's quiet half second pass on the window's clock, so its next
+    // tick moves it on.
     bool quietAfter(const std::function<bool()> &cond, int timeoutMs)
     {
-        if (!waitUntil(cond, timeoutMs))
+        if (!waitUntil(
+                [&] { return cond() && !window->peripheralTests().loopback().writingBack(); },
+                timeoutMs))
             return false;
         clock.advance(600);
         return true;

@@ -1,10 +1,12 @@
 #include "harness/fake_command_runner.h"
 #include "netconfig/arp_mac_table.h"
 #include "platform/clock.h"
+#include "platform/pump.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -23,9 +25,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_table.setPump([this](int ms) {
+        m_table.setLater([this](int ms, const std::function<void()> &step) {
             pumped.append(ms);
             clock.advance(ms);
+            step();
         });
     }
 
@@ -164,3 +167,76 @@ TEST_F(ArpMacTableTest, EnteredRangesReplaceTheBuiltInOnes)
 }
 
 } // namespace
+
+namespace {
+
+// The fallback wait as the event loop runs it: the step comes after the
+// call has returned, when the test says so.
+class ArpMacTableLateTest : public ArpMacTableTest
+{
+protected:
+    void SetUp() override
+    {
+        ArpMacTableTest::SetUp();
+        m_table.setLater([this](int ms, std::function<void()> step) {
+            pumped.append(ms);
+            pending = std::move(step);
+        });
+        m_table.setLateListingHandler([this] { ++lateListings; });
+    }
+    void finishWait()
+    {
+        ASSERT_TRUE(pending);
+        const std::function<void()> step = std::exchange(pending, {});
+        step();
+    }
+
+    std::function<void()> pending;
+    int lateListings = 0;
+};
+
+} // namespace
+
+TEST_F(ArpMacTableLateTest, FallbackReturnsAtOnceAndTheListingIsReadAfterTheWait)
+{
+    m_table.setOsKind(QStringLiteral("Win98"));
+    runner.arpListing = fixture("arp-a.txt");
+    EXPECT_FALSE(m_table.ReadArpTable()) << "the read is not finished yet";
+    EXPECT_EQ(pumped, QList<int>{3000});
+    EXPECT_TRUE(m_table.ArpMacList().isEmpty());
+    EXPECT_FALSE(m_table.ReadArpTable()) << "a read meanwhile does nothing";
+    EXPECT_EQ(runner.ran.size(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(finishWait());
+    EXPECT_EQ(m_table.ArpMacList(), kFixtureTerminals);
+    EXPECT_EQ(lateListings, 1);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(ArpMacTableLateTest, NoFileAfterTheWaitMarksTheFailure)
+{
+    runner.startFails = true;
+    EXPECT_FALSE(m_table.ReadArpTable());
+    EXPECT_TRUE(m_table.ArpMacList().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(finishWait());
+    EXPECT_EQ(m_table.ArpMacList(), QStringList{"FALHA ARP"});
+    EXPECT_EQ(lateListings, 1);
+}
+
+// The table's own wait dies with the table.
+TEST(ArpMacTableLifetime, TableDestroyedDuringTheWaitRunsNothingLater)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakeCommandRunner runner;
+    runner.startFails = true;
+    FakeClock clock;
+    int lateListings = 0;
+    {
+        ArpMacTable table(runner, clock, VendorPrefixes(), dir.path() + QLatin1Char('/'));
+        table.setLateListingHandler([&lateListings] { ++lateListings; });
+        EXPECT_FALSE(table.ReadArpTable());
+    }
+    PumpMessagesFor(3200);
+    EXPECT_EQ(lateListings, 0);
+}

@@ -53,6 +53,15 @@ class ArpTableListingTest : public ::testing::Test
 {
 protected:
     QString folder() const { return m_temp.path() + '/'; }
+    // The lines the listing shows by the time the call returns.
+    static QList<ArpWindowLine> listNow(ArpTableListing &listing, const QStringList &addresses,
+                                        const QString &osKind)
+    {
+        QList<ArpWindowLine> shown;
+        listing.ListArpTable(addresses, osKind,
+                             [&shown](const QList<ArpWindowLine> &lines) { shown = lines; });
+        return shown;
+    }
     QTemporaryDir m_temp;
     FakeCommandRunner m_runner;
     FakeClock m_clock;
@@ -62,7 +71,7 @@ TEST_F(ArpTableListingTest, ListsEveryEntryAfterTheHeaderAndDeletesTheFile)
 {
     m_runner.arpListing = kListing;
     ArpTableListing listing(m_runner, m_clock, folder(), VendorPrefixes());
-    const QList<ArpWindowLine> lines = listing.ListArpTable({"192.168.0.10", "", "", ""}, "WinNT");
+    const QList<ArpWindowLine> lines = listNow(listing, {"192.168.0.10", "", "", ""}, "WinNT");
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0].text, "Interface:");
     EXPECT_EQ(lines[3].text, "      IP                  MAC");
@@ -79,11 +88,12 @@ TEST_F(ArpTableListingTest, FailureIsALineAndTheNextActivationTriesAgain)
     m_runner.startFails = true;
     ArpTableListing listing(m_runner, m_clock, folder(), VendorPrefixes());
     int waited = 0;
-    listing.setPump([&](int ms) {
+    listing.setLater([&](int ms, const std::function<void()> &step) {
         waited += ms;
         m_clock.advance(ms);
+        step();
     });
-    QList<ArpWindowLine> lines = listing.ListArpTable({"10.0.0.5"}, "WinNT");
+    QList<ArpWindowLine> lines = listNow(listing, {"10.0.0.5"}, "WinNT");
     EXPECT_EQ(lines.last().text, QStringLiteral("Não foi possivel criar tabela!"));
     EXPECT_EQ(waited, ArpTableListing::kFallbackWaitMs);
     ASSERT_EQ(m_runner.ran.size(), 3);
@@ -93,7 +103,7 @@ TEST_F(ArpTableListingTest, FailureIsALineAndTheNextActivationTriesAgain)
 
     m_runner.startFails = false;
     m_runner.arpListing = kListing;
-    lines = listing.ListArpTable({"10.0.0.5"}, "WinNT");
+    lines = listNow(listing, {"10.0.0.5"}, "WinNT");
     EXPECT_EQ(lines.last().text, "  192.168.0.51        0102A0C1D2E9");
 }
 
@@ -101,8 +111,9 @@ TEST_F(ArpTableListingTest, OldWindowsStartsTheOldShellWithoutWaiting)
 {
     m_runner.arpListing = kListing;
     ArpTableListing listing(m_runner, m_clock, folder(), VendorPrefixes());
-    listing.setPump([](int) { ADD_FAILURE() << "no wait on the old systems"; });
-    const QList<ArpWindowLine> lines = listing.ListArpTable({}, "Win98");
+    listing.setLater(
+        [](int, const std::function<void()> &) { ADD_FAILURE() << "no wait on the old systems"; });
+    const QList<ArpWindowLine> lines = listNow(listing, {}, "Win98");
     ASSERT_EQ(m_runner.ran.size(), 1);
     EXPECT_EQ(m_runner.ran[0].via, RanCommand::Via::StartHidden);
     EXPECT_EQ(m_runner.ran[0].commandLine, "command.com /c arp -a >> " + folder() + "TEMPMAC.txt");

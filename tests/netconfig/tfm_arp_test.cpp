@@ -2,6 +2,7 @@
 // on the screen, and a click handing a terminal to the UDP window.
 
 #include "netconfig/tfm_arp.h"
+#include "platform/pump.h"
 #include "udp_window_fixture.h"
 
 #include <QGuiApplication>
@@ -62,7 +63,10 @@ TEST_F(ArpWindowTest, FailedListingSaysSoAndTheNextActivationRetries)
     m_runner.startFails = true;
     open("192.168.0.50", "02B4E6123456");
     TfmARP *arp = m_window->arpWindow();
-    arp->listing().setPump([this](int ms) { m_clock.advance(ms); });
+    arp->listing().setLater([this](int ms, const std::function<void()> &step) {
+        m_clock.advance(ms);
+        step();
+    });
     arp->FormActivate();
     EXPECT_TRUE(
         richEdit(arp)->toPlainText().endsWith(QStringLiteral("Não foi possivel criar tabela!")));
@@ -105,3 +109,31 @@ TEST_F(ArpWindowTest, ClosingTheUdpWindowClosesTheArpWindow)
 }
 
 } // namespace
+
+// The fallback wait runs on the event loop: the window is usable meanwhile,
+// and a window closed during it is never shown the lines.
+TEST_F(ArpWindowTest, FallbackWaitLeavesTheWindowFreeAndEndsWithIt)
+{
+    m_runner.startFails = true;
+    open("192.168.0.50", "02B4E6123456");
+    w<QPushButton>("btArp")->click();
+    QPointer<TfmARP> arp = m_window->arpWindow();
+    ASSERT_NE(arp, nullptr);
+    const qsizetype before = m_runner.ran.size();
+    arp->FormActivate();
+    EXPECT_TRUE(richEdit(arp)->toPlainText().isEmpty()) << "the lines wait for the fallback";
+    arp->FormActivate(); // activated again during the wait: no second listing
+    EXPECT_EQ(m_runner.ran.size(), before + 3);
+
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return richEdit(arp)->toPlainText().endsWith(
+                QStringLiteral("Não foi possivel criar tabela!"));
+        },
+        ArpTableListing::kFallbackWaitMs + 3000));
+
+    arp->FormActivate();
+    delete arp.data();
+    PumpMessagesFor(ArpTableListing::kFallbackWaitMs + 200);
+    EXPECT_EQ(m_runner.ran.size(), before + 6);
+}

@@ -167,7 +167,10 @@ TEST_F(UdpLabTest, SweepFillsTheArpTableAndTheArpWindowShowsTheTerminalsInBlue)
 
     w<QPushButton>("btArp")->click();
     TfmARP *arp = m_window->arpWindow();
-    arp->listing().setPump([this](int ms) { m_clock.advance(ms); });
+    arp->listing().setLater([this](int ms, const std::function<void()> &step) {
+        m_clock.advance(ms);
+        step();
+    });
     arp->FormActivate();
     QTextEdit *edit = findNamed<QTextEdit>(arp, "RichEdit1");
     const QString text = edit->toPlainText();

@@ -19,7 +19,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        arp.setPump([this](int ms) { clock.advance(ms); });
+        arp.setLater([this](int ms, const std::function<void()> &step) {
+            clock.advance(ms);
+            step();
+        });
     }
 
     void listArp(const QByteArray &listing)

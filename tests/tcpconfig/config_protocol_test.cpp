@@ -1,5 +1,6 @@
 #include "byte_list.h"
 #include "config_window_fixture.h"
+#include "harness/lab_network.h"
 #include "platform/pump.h"
 #include "sample_record.h"
 #include "scripted_terminal.h"
@@ -397,4 +398,108 @@ TEST_F(ConfigWindowTest, AddressThatIsNotIpv4FailsWithoutLookup)
     click("BtConectar");
     ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Falha na conexão"); }));
     EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
+namespace {
+
+const QByteArray kUnlockFrame = bytes({0x82, 'U', 'W', '1', '2', '3', '4', '5', '6', 0x83});
+const QByteArray kRebootFrame = bytes({0x82, 'B', 'Z', 0x83});
+
+} // namespace
+
+// The terminal's replies keep being read while the reboot offer waits: a
+// refused unlock is shown before the reboot frame goes out.
+TEST_F(ConfigConversationTest, UnlockRefusedDuringTheRebootOfferIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(reachUnlocked());
+    prompts.yesNoAnswers.enqueue(true);
+    click("BtGravar");
+    ASSERT_TRUE(waitUntil([this] { return terminal->received().size() >= 260; }));
+    terminal->clearReceived();
+    terminal->send("\x82GO\x83");
+    ASSERT_TRUE(terminal->waitForReceived(kUnlockFrame, 8000));
+    terminal->send("\x82UN\x83");
+    ASSERT_TRUE(waitUntil([this] { return prompts.shown.size() == 2; }));
+    EXPECT_EQ(prompts.shown.last().text, QStringLiteral("Não foi Possível Desbloquear Terminal!"));
+    EXPECT_EQ(terminal->received(), kUnlockFrame) << "shown before the reboot frame";
+    EXPECT_TRUE(protocol().rebootOfferRunning());
+
+    // The offer still ends as it always does.
+    ASSERT_TRUE(terminal->waitForReceived(kRebootFrame, 8000));
+    EXPECT_TRUE(terminal->waitForDisconnect());
+    EXPECT_FALSE(protocol().rebootOfferRunning());
+}
+
+// A second "Gravar" while the offer runs would race the reboot: it is ignored.
+TEST_F(ConfigConversationTest, WriteDuringTheRebootOfferIsIgnored)
+{
+    ASSERT_NO_FATAL_FAILURE(reachUnlocked());
+    prompts.yesNoAnswers.enqueue(true);
+    click("BtGravar");
+    ASSERT_TRUE(waitUntil([this] { return terminal->received().size() >= 260; }));
+    terminal->clearReceived();
+    terminal->send("\x82GO\x83");
+    ASSERT_TRUE(waitUntil([this] { return prompts.shown.size() == 1; }));
+    protocol().BtGravarClick();
+    ASSERT_TRUE(terminal->waitForReceived(kRebootFrame, 8000));
+    EXPECT_EQ(terminal->received(), kUnlockFrame + kRebootFrame);
+}
+
+// Closing the window at any point of the reboot offer leaves nothing behind
+// that runs later: no frame goes out after the close, and nothing crashes.
+struct OfferClose
+{
+    const char *name;
+    QByteArray sentBeforeClose; // what the terminal has seen when the window closes
+};
+
+class RebootOfferClose : public ConfigConversationTest,
+                         public ::testing::WithParamInterface<OfferClose>
+{
+};
+
+TEST_P(RebootOfferClose, ClosingTheWindowEndsTheOffer)
+{
+    ASSERT_NO_FATAL_FAILURE(reachUnlocked());
+    prompts.yesNoAnswers.enqueue(true);
+    click("BtGravar");
+    ASSERT_TRUE(waitUntil([this] { return terminal->received().size() >= 260; }));
+    terminal->clearReceived();
+    terminal->send("\x82GO\x83");
+    ASSERT_TRUE(waitUntil([this] { return prompts.shown.size() == 1; }));
+    if (!GetParam().sentBeforeClose.isEmpty()) {
+        ASSERT_TRUE(terminal->waitForReceived(GetParam().sentBeforeClose, 8000));
+    }
+
+    window->close();
+    delete window.data();
+    ASSERT_TRUE(terminal->waitForDisconnect());
+    PumpMessagesFor(2 * ConfigProtocol::kRebootWaitMs + 200);
+    EXPECT_EQ(terminal->received(), GetParam().sentBeforeClose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, RebootOfferClose,
+                         ::testing::Values(OfferClose{"beforeTheUnlock", {}},
+                                           OfferClose{"beforeTheReboot", kUnlockFrame}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A mistyped address on the terminals' network: nobody answers ARP for it, and
+// the attempt fails as unreachable. The technician is told the terminal was not
+// found, as for an attempt that times out.
+TEST_F(ConfigWindowTest, AddressNobodyAnswersIsATerminalNotFound)
+{
+    SKIP_WITHOUT_LAB();
+    LabNetwork lab(labScript(), 1);
+    ASSERT_TRUE(lab.error().isEmpty()) << lab.error().toStdString();
+    ScopedNetworkNamespace pc(lab.namespaceOf(QStringLiteral("pc")));
+    ASSERT_TRUE(pc.entered()) << pc.error().toStdString();
+    open(); // its socket is made inside the lab
+
+    list("IpTerm")->setEditText(LabNetwork::unusedAddress());
+    click("BtConectar");
+    ASSERT_TRUE(
+        waitUntil([this] { return status() == QStringLiteral("Falha na conexão"); }, 20000));
+    ASSERT_TRUE(waitUntil([this] { return !prompts.shown.isEmpty(); }));
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Terminal não localizado\rVerifique endereço IP")});
 }
