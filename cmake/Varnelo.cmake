@@ -7,9 +7,10 @@
 option(VARNELO_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
 
 function(varnelo_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
     if(VARNELO_WARNINGS_AS_ERRORS)
-        target_compile_options(${target} PRIVATE -Werror)
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
     endif()
 endfunction()
 
