@@ -63,8 +63,9 @@ TEST_P(PictureDecoding, GivesThePreviewSizeOrTheReason)
     const DecodeCase &c = GetParam();
     const PictureFile::Picture picture = PictureFile::decode(c.data, kPreview);
     EXPECT_EQ(picture.image.isNull(), !c.decoded.isValid());
-    if (!picture.image.isNull())
+    if (!picture.image.isNull()) {
         EXPECT_EQ(picture.image.size(), c.decoded);
+    }
     EXPECT_EQ(picture.bitmap, c.bitmap);
     EXPECT_EQ(picture.error, c.error);
 }
