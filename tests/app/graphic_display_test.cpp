@@ -155,6 +155,7 @@ TEST_F(GraphicDisplayTest, PictureThatDoesNotLoadIsReportedAndNotSent)
 
 TEST_F(GraphicDisplayTest, ABitmapClaimingAnAbsurdSizeIsRefusedWithTheReason)
 {
+    auto terminal = connectFrom("127.0.0.5");
     const QString path = picture("enorme.bmp", {16, 8});
     {
         // The header claims 30000 x 30000 pixels; the file stays a few hundred bytes.
@@ -172,6 +173,7 @@ TEST_F(GraphicDisplayTest, ABitmapClaimingAnAbsurdSizeIsRefusedWithTheReason)
         prompts.shown.last().text,
         QStringLiteral("Não foi possível carregar arquivo:\r\nTamanho de imagem não suportado"));
     EXPECT_TRUE(named<QLabel>("Image1")->pixmap().isNull());
+    EXPECT_EQ(enviar(*terminal), QByteArray());
 }
 
 } // namespace
