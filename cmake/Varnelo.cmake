@@ -2,8 +2,16 @@
 # and test executables. Each folder's own CMakeLists only names its dependencies;
 # sources are picked up from the folder, so adding a file needs no build edit.
 
+# The g++ builds treat warnings as errors; the clang build of the fuzz targets
+# turns that off, since clang warns about things g++ accepts.
+option(VARNELO_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
+
 function(varnelo_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+    if(VARNELO_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    endif()
 endfunction()
 
 function(varnelo_pch target)

@@ -1,6 +1,7 @@
 #include "app/peripheral_components.h"
 
 #include "app/main_menu.h"
+#include "app/typed_text.h"
 #include "peripherals/command_console.h"
 #include "peripherals/display_tests.h"
 #include "peripherals/output_control.h"
@@ -49,7 +50,7 @@ int keyCode(const QKeyEvent &event)
     default:
         break;
     }
-    const QString text = event.text();
+    const QString text = TypedText(event);
     return text.size() == 1 ? text.at(0).unicode() : 0;
 }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -116,6 +117,9 @@ PeripheralPanel PeripheralPanel::build(QWidget *parent)
     p.cbComando->setInsertPolicy(QComboBox::NoInsert);
     p.cbComando->setCompleter(nullptr);
     p.cbComando->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A pasted graphic or print command can be far longer than a line edit's
+    // default 32767 characters; it must never be cut silently.
+    p.cbComando->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     buildConsoleMenu(p);
 
     p.cbCOM0 = named(new QCheckBox(QStringLiteral("Seleciona Porta COM 0"), p.widget), "cbCOM0");

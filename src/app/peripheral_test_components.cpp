@@ -1,6 +1,7 @@
 #include "app/peripheral_test_components.h"
 
 #include "app/main_menu.h"
+#include "app/typed_text.h"
 #include "peripherals/display_tests.h"
 #include "peripherals/printer_tests.h"
 #include "peripherals/scale_reading.h"
@@ -36,7 +37,7 @@ protected:
     {
         if (watched == m_memo && event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            const QString text = key->text();
+            const QString text = TypedText(*key);
             if (key->key() != Qt::Key_Escape && text.size() == 1 && text.at(0).unicode() < 256 &&
                 m_loopback.mmDadosKeyPress(char(text.at(0).unicode())))
                 return true;

@@ -1,5 +1,6 @@
 #include "peripherals/command_console.h"
 
+#include "peripherals/command_list.h"
 #include "peripherals/commands.h"
 #include "peripherals/decimal_notation.h"
 #include "peripherals/peripheral_view.h"
@@ -31,20 +32,6 @@ bool isDigit(char c)
 bool isSeparator(char c)
 {
     return c == ',' || c == '.' || c == ':' || c == ';';
-}
-
-// The lines of a file as a text editor shows them: CR LF or LF ends a line, and
-// the end of the last line needs none.
-QList<QByteArray> fileLines(const QByteArray &content)
-{
-    QList<QByteArray> lines = content.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray &line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    return lines;
 }
 
 } // namespace
@@ -204,24 +191,15 @@ void CommandConsole::Carregar1Click()
     QFile file(filePath());
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
-    QList<QByteArray> entries = fileLines(file.readAll());
-    bool failed = false;
-    for (QByteArray &entry : entries) {
-        if (const std::optional<QByteArray> decoded = DecimalNotation::decode(entry))
-            entry = *decoded;
-        else
-            failed = true;
-    }
-    setHistory(std::move(entries));
-    if (failed)
+    CommandList::Entries entries = CommandList::parse(file.readAll());
+    setHistory(std::move(entries.commands));
+    if (entries.failed)
         m_view.setCommandText(kFailure);
 }
 
 void CommandConsole::SalvarLista1Click()
 {
-    QByteArray content;
-    for (const QByteArray &entry : std::as_const(m_history))
-        content += DecimalNotation::encode(entry) + "\r\n";
+    const QByteArray content = CommandList::write(m_history);
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         reportFileError(file.errorString());

@@ -3,7 +3,7 @@
 #include "peripherals/commands.h"
 #include "peripherals/display_image.h"
 #include "peripherals/graphic_view.h"
-#include "peripherals/jpeg_picture.h"
+#include "peripherals/picture_file.h"
 #include "platform/prompts.h"
 #include "server/terminal_server.h"
 
@@ -59,17 +59,15 @@ void GraphicDisplay::cbCursorOnOffClick(bool ticked)
 
 bool GraphicDisplay::load(const QString &path)
 {
+    m_loadError.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return false;
-    const QByteArray data = file.readAll();
-    if (JpegPicture::looksLikeJpeg(data)) {
-        m_picture = JpegPicture::decode(data);
-        m_bitmap = false;
-    } else {
-        m_picture = QImage::fromData(data, "BMP");
-        m_bitmap = true;
-    }
+    PictureFile::Picture picture =
+        PictureFile::decode(file.readAll(), QSize(DisplayImage::kWidth, DisplayImage::kHeight));
+    m_picture = std::move(picture.image);
+    m_bitmap = picture.bitmap;
+    m_loadError = std::move(picture.error);
     return !m_picture.isNull();
 }
 
@@ -84,7 +82,11 @@ void GraphicDisplay::btnBMPClick()
         m_picture = QImage();
         m_bitmap = false;
         m_view.setPicture(m_picture);
-        m_prompts.message(kLoadFailure, QStringLiteral("Aviso"), Prompts::Icon::Warning);
+        // A refused size says why, so a huge photograph is not taken for a broken file.
+        const QString text = m_loadError.isEmpty()
+                                 ? kLoadFailure
+                                 : kLoadFailure + QStringLiteral(":\r\n") + m_loadError;
+        m_prompts.message(text, QStringLiteral("Aviso"), Prompts::Icon::Warning);
         return;
     }
     m_view.setPicture(m_picture);

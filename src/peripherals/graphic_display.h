@@ -50,4 +50,5 @@ private:
     QString m_fileName;    // the one last chosen in the picture dialog
     QImage m_picture;      // as loaded, at its own resolution
     bool m_bitmap = false; // JPEG pictures are previewed only
+    QString m_loadError;   // why the last picture was refused, when it was
 };

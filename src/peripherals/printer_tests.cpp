@@ -25,9 +25,11 @@ constexpr int kPauseMsPerCopy = 50;
 // A pause beyond a minute between writes helps no printer; it only keeps a
 // mistyped copies count (and its arithmetic) from stalling the print for days.
 constexpr qint64 kLongestPauseMs = 60 * 1000;
-// The protocol-mode queue goes one character per 10 ms tick: more than this
-// would take days and is a mistyped copies count, not a print.
-constexpr qsizetype kQueueLimit = 16 * 1024 * 1024;
+// All copies of a file print together, in either mode: the protocol-mode
+// queue goes one character per 10 ms tick and a VT100 print queues its writes
+// on the connection, so more than this would take days and gigabytes of
+// memory and is a mistyped copies count, not a print.
+constexpr qsizetype kPrintLimit = 16 * 1024 * 1024;
 
 char firstLetter(const QString &letter)
 {
@@ -113,6 +115,14 @@ std::optional<PrinterTests::FileJob> PrinterTests::fileJob()
     const std::optional<int> count = copies();
     if (!count)
         return std::nullopt;
+    qsizetype copySize = 0;
+    for (const QByteArray &line : std::as_const(*lines))
+        copySize += line.size();
+    if (*count > 0 && copySize > kPrintLimit / *count) {
+        m_prompts.message(QStringLiteral("Texto grande demais para a fila de impressão."),
+                          QStringLiteral("Erro"), Prompts::Icon::Error);
+        return std::nullopt;
+    }
     return FileJob{std::move(*lines), *count};
 }
 
@@ -133,8 +143,12 @@ void PrinterTests::printVt100(PrintText::Port port, char letter)
 {
     const QString address = m_server.SelectedTerminal();
     if (port == PrintText::Port::Serial && !m_view.commandText().isEmpty()) {
-        if (const std::optional<QByteArray> command = m_console.takeCommand())
-            m_server.SendToTerminal(address, Commands::printSerial(letter, *command));
+        // A count has three digits: a longer command goes in several writes,
+        // as the memo does, or the terminal would read the fourth digit as text.
+        if (const std::optional<QByteArray> command = m_console.takeCommand()) {
+            for (const QByteArray &write : PrintText::textWrites(*command))
+                m_server.SendToTerminal(address, Commands::printSerial(letter, write));
+        }
         return;
     }
     if (m_printFile.isEmpty()) {
@@ -199,13 +213,7 @@ void PrinterTests::printProtocol(PrintText::Port port)
         const std::optional<FileJob> job = fileJob();
         if (!job)
             return;
-        const QByteArray copy = job->lines.join();
-        if (job->copies > 0 && copy.size() > kQueueLimit / job->copies) {
-            m_prompts.message(QStringLiteral("Texto grande demais para a fila de impressão."),
-                              QStringLiteral("Erro"), Prompts::Icon::Error);
-            return;
-        }
-        text = copy.repeated(std::max(job->copies, 0));
+        text = job->lines.join().repeated(std::max(job->copies, 0));
     }
     PrintQueue::start(
         {m_messages.PendingPrintText, m_messages.PrinterReplyAwaited, m_messages.PrinterAckTime},

@@ -76,8 +76,10 @@ QByteArray arpListing(const QList<ArpEntry> &entries, const QList<ArpInterface> 
 
     QByteArray listing;
     for (auto &[key, blockEntries] : blocks) {
+        // A named copy: clang 14 cannot capture a structured binding.
+        const auto &device = key.second;
         const auto known = std::find_if(interfaces.begin(), interfaces.end(),
-                                        [&](const auto &i) { return i.device == key.second; });
+                                        [&](const auto &i) { return i.device == device; });
         const QString address = known != interfaces.end() && !known->address.isEmpty()
                                     ? known->address
                                     : QStringLiteral("0.0.0.0");

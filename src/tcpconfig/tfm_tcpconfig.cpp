@@ -497,7 +497,7 @@ void TfmTCPConfig::connectHandlers()
                                                        {"rbServer", RecordLayout::ModeServer},
                                                        {"rbSystem", RecordLayout::ModeSystem}};
     for (const auto &[name, mode] : modes) {
-        connect(check(name), &QAbstractButton::toggled, this, [this, mode](bool on) {
+        connect(check(name), &QAbstractButton::toggled, this, [this, mode = mode](bool on) {
             if (on)
                 connectionModeClick(mode);
         });
@@ -507,7 +507,7 @@ void TfmTCPConfig::connectHandlers()
         {"HabQuorvel", RecordLayout::ProtocolQuorvel},
         {"HabTelNet", RecordLayout::ProtocolTelNet}};
     for (const auto &[name, value] : protocols) {
-        connect(check(name), &QAbstractButton::toggled, this, [this, value](bool on) {
+        connect(check(name), &QAbstractButton::toggled, this, [this, value = value](bool on) {
             if (on)
                 protocolClick(value);
         });

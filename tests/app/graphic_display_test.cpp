@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QtEndian>
 
 namespace {
 
@@ -148,6 +149,29 @@ TEST_F(GraphicDisplayTest, PictureThatDoesNotLoadIsReportedAndNotSent)
     EXPECT_EQ(prompts.shown.last().text, QStringLiteral("Não foi possível carregar arquivo"));
     EXPECT_EQ(prompts.shown.last().caption, QStringLiteral("Aviso"));
     EXPECT_EQ(prompts.shown.last().icon, Prompts::Icon::Warning);
+    EXPECT_TRUE(named<QLabel>("Image1")->pixmap().isNull());
+    EXPECT_EQ(enviar(*terminal), QByteArray());
+}
+
+TEST_F(GraphicDisplayTest, ABitmapClaimingAnAbsurdSizeIsRefusedWithTheReason)
+{
+    auto terminal = connectFrom("127.0.0.5");
+    const QString path = picture("enorme.bmp", {16, 8});
+    {
+        // The header claims 30000 x 30000 pixels; the file stays a few hundred bytes.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        qToLittleEndian<qint32>(30000, bytes.data() + 18);
+        qToLittleEndian<qint32>(30000, bytes.data() + 22);
+        file.seek(0);
+        file.write(bytes);
+    }
+    choose(path);
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_EQ(
+        prompts.shown.last().text,
+        QStringLiteral("Não foi possível carregar arquivo:\r\nTamanho de imagem não suportado"));
     EXPECT_TRUE(named<QLabel>("Image1")->pixmap().isNull());
     EXPECT_EQ(enviar(*terminal), QByteArray());
 }

@@ -94,6 +94,20 @@ TEST_F(PeripheralRoad, SerialPrintWithConsoleTextSendsTheDecodedCommandOnly)
     EXPECT_TRUE(named<QComboBox>("cbComando")->currentText().isEmpty());
 }
 
+TEST_F(PeripheralRoad, SerialPrintOfALongConsoleCommandGoesInWritesOf999)
+{
+    QByteArray command;
+    for (int i = 0; command.size() < 1200; ++i)
+        command += QByteArray::number(i % 10);
+    named<QComboBox>("cbComando")->setEditText(QString::fromLatin1(command));
+    named<QPushButton>("btImpSer")->click();
+    const QByteArray expected =
+        countedWrite('h', command.left(999)) + countedWrite('h', command.mid(999));
+    ASSERT_TRUE(waitUntil([&] { return terminal->received().size() >= expected.size(); }));
+    EXPECT_EQ(terminal->received(), expected);
+    EXPECT_TRUE(terminal->received().contains("\x1b[?24w201"));
+}
+
 TEST_F(PeripheralRoad, AFileOfTwoCopiesGoesIn999And999And502PerCopy)
 {
     QByteArray content;
@@ -318,7 +332,13 @@ TEST_F(PeripheralRoad, ProtocolPrintOfAFileQueuesEveryCopyOnSerialZero)
     }));
 }
 
-TEST_F(PeripheralRoad, AQueueTooLongToPrintIsRefused)
+// A mistyped copies count is refused in both modes before anything is queued:
+// in VT100 mode it would queue gigabytes of port writes on the connection.
+class TooManyCopies : public PeripheralRoad, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TooManyCopies, AreRefusedAndNothingIsSent)
 {
     const QString path = folders.program + QStringLiteral("grande.txt");
     {
@@ -328,17 +348,24 @@ TEST_F(PeripheralRoad, AQueueTooLongToPrintIsRefused)
     }
     prompts.fileAnswers.enqueue(path);
     named<QPushButton>("btCarrega")->click();
-    named<QLineEdit>("edCopia")->setText(QStringLiteral("2000000000"));
-    named<QCheckBox>("cbProtocolo")->click();
+    named<QLineEdit>("edCopia")->setText(QStringLiteral("99999999"));
+    if (GetParam())
+        named<QCheckBox>("cbProtocolo")->click();
     waitUntil([] { return false; }, 100);
     terminal->clearReceived();
     prompts.shown.clear();
     named<QPushButton>("btImpPar")->click();
     ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.first().text,
+              QStringLiteral("Texto grande demais para a fila de impressão."));
     EXPECT_EQ(prompts.shown.first().caption, QStringLiteral("Erro"));
     waitUntil([] { return false; }, 100);
     EXPECT_TRUE(terminal->received().isEmpty());
+    EXPECT_EQ(named<QLabel>("Label4")->text(), QStringLiteral("Cópia")) << "no copy started";
 }
+
+INSTANTIATE_TEST_SUITE_P(PrinterModes, TooManyCopies, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Protocol" : "Vt100"; });
 
 TEST_F(PeripheralRoad, TerminalEnterPrintsTheInstructionsOnTheParallelPort)
 {

@@ -2,13 +2,19 @@
 // the history, the pop-up menu's insertions and the command file, against a
 // simulated terminal on loopback.
 
+#include "app/message_components.h"
 #include "peripheral_window_fixture.h"
+#include "server/message_handler.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 
 namespace {
@@ -113,6 +119,22 @@ TEST_F(ConsoleTest, LongCommandsAreDecodedWhole)
     named<QPushButton>("BtEnvia")->click();
     const QByteArray expected = text + "\r\n" + text + "\x1b[4i";
     ASSERT_TRUE(waitUntil([&] { return sim.received() == expected; })) << sim.received().size();
+}
+
+TEST_F(ConsoleTest, APastedCommandBeyondALineEditsDefaultLimitIsSentWhole)
+{
+    open();
+    SimTerminal &sim = terminal("127.0.0.5");
+    QByteArray text;
+    for (int i = 0; text.size() < 40000; ++i)
+        text += QByteArray::number(i % 10);
+    edit()->clear();
+    edit()->insert(QString::fromLatin1(text)); // as a paste does
+    EXPECT_EQ(boxBytes().size(), text.size());
+    named<QPushButton>("BtEnvia")->click();
+    ASSERT_TRUE(waitUntil([&] { return sim.received().size() >= text.size(); }))
+        << sim.received().size();
+    EXPECT_EQ(sim.received(), text);
 }
 
 TEST_F(ConsoleTest, UndecodableTextShowsErroAndSendsNothing)
@@ -325,6 +347,56 @@ TEST_F(ConsoleTest, SaveFailureIsReported)
     named<QAction>("SalvarLista1")->trigger();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.at(0).caption, QStringLiteral("Erro"));
+}
+
+// X11 delivers the Delete key with the text U+007F; it must edit as Delete in
+// the console box and in the memo, never append or send a DEL byte.
+void pressDeleteAsX11Does(QWidget *target)
+{
+    const QString del(QChar(0x7f));
+    QTest::sendKeyEvent(QTest::Press, target, Qt::Key_Delete, del, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, target, Qt::Key_Delete, del, Qt::NoModifier);
+}
+
+TEST_F(ConsoleTest, DeleteWithItsX11TextDeletesInTheBox)
+{
+    open();
+    SimTerminal &sim = terminal("127.0.0.5");
+    setBox("ABC");
+    edit()->setCursorPosition(1);
+    pressDeleteAsX11Does(edit());
+    EXPECT_EQ(boxBytes(), "AC");
+    // A bare event, as a platform plugin posts it, does the same.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(edit(), &press);
+    EXPECT_EQ(boxBytes(), "A");
+    QTest::keyClick(edit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !sim.received().isEmpty(); }));
+    EXPECT_EQ(sim.received(), "A");
+}
+
+TEST_F(ConsoleTest, DeleteWithItsX11TextDeletesInTheMemo)
+{
+    open();
+    auto *memo = named<QPlainTextEdit>("mmDados");
+    memo->setPlainText(QStringLiteral("linha"));
+    QTest::keyClick(memo, Qt::Key_Home);
+    pressDeleteAsX11Does(memo);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("inha"));
+    // While the serial test runs the memo types into the COM port: Delete is
+    // still no character to send there, an ordinary key is.
+    auto *serialTest = named<QCheckBox>("cbTesteSerial");
+    {
+        const QSignalBlocker quiet(serialTest); // ticked without starting a test
+        serialTest->setChecked(true);
+    }
+    MessageState &state = window->messages().handler().state();
+    pressDeleteAsX11Does(memo);
+    EXPECT_FALSE(state.PcKeySent);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("nha"));
+    QTest::keyClick(memo, Qt::Key_X);
+    EXPECT_TRUE(state.PcKeySent);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("nha"));
 }
 
 TEST_F(ConsoleTest, EscInTheMemoClearsItAndOtherKeysOnlyResetTheFont)
