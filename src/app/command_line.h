@@ -12,6 +12,10 @@ struct CommandLine
     bool showHelp = false;
     QString error; // set when the arguments cannot be understood
 
+    // arguments[0] is the program; Qt's own options (-platform, -style ...) are
+    // skipped, so the line can be read before QApplication takes them out.
     static CommandLine parse(const QStringList &arguments);
+    // main()'s arguments as text, before any QApplication exists.
+    static QStringList argumentsOf(int argc, const char *const *argv);
     static QString helpText();
 };

@@ -3,8 +3,10 @@
 
 #include "app/command_line.h"
 #include "app/demo_mode.h"
+#include "app/instance_lock.h"
 #include "app/termination_signals.h"
 #include "app/tfm_varnelo.h"
+#include "app/translations.h"
 #include "app/udp_tool.h"
 #include "demo_terminals.h"
 #include "netconfig/udp_window_state.h"
@@ -22,11 +24,9 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("varnelo"));
-    QApplication::setApplicationVersion(QStringLiteral(VARNELO_VERSION));
-
-    const CommandLine cmd = CommandLine::parse(QApplication::arguments());
+    // Read before QApplication, which needs a display: --help, --version and a
+    // mistyped option are answered on any machine.
+    const CommandLine cmd = CommandLine::parse(CommandLine::argumentsOf(argc, argv));
     if (!cmd.error.isEmpty()) {
         std::fprintf(stderr, "varnelo: %s\n%s", qPrintable(cmd.error),
                      qPrintable(CommandLine::helpText()));
@@ -40,6 +40,11 @@ int main(int argc, char **argv)
         std::printf("varnelo %s\n", VARNELO_VERSION);
         return 0;
     }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("varnelo"));
+    QApplication::setApplicationVersion(QStringLiteral(VARNELO_VERSION));
+    InstallTranslations(app);
 
     Folders folders = Folders::make(cmd.dir);
     if (!folders.error.isEmpty()) {
@@ -58,6 +63,10 @@ int main(int argc, char **argv)
     }
 
     QtPrompts prompts;
+    // One program per folder, so that two never overwrite each other's settings.
+    InstanceLock lock(folders);
+    if (lock.acquire(prompts, folders) == InstanceLock::Outcome::Quit)
+        return 0;
     SystemIcmpEcho icmp;
     SystemCommandRunner commands;
     SystemHostInfo host;

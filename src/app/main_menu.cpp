@@ -38,13 +38,13 @@ MainMenu MainMenu::build(QWidget *window)
     m.bar = new QMenuBar(window);
     m.bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu *file = topMenu(m.bar, "Arquivo1", QStringLiteral("Arquivo"));
+    QMenu *file = topMenu(m.bar, "Arquivo1", QStringLiteral("&Arquivo"));
     m.Diretrio1 = item(file, "Diretrio1", QStringLiteral("Explorar"));
     m.GerenciadorDispositivo1 = item(file, "GerenciadorDispositivo1", QStringLiteral("Gerenciar"));
     m.Pelmora1 = item(file, "Pelmora1", QStringLiteral("Pelmora"));
     m.Sair1 = item(file, "Sair1", QStringLiteral("Sair"));
 
-    QMenu *tools = topMenu(m.bar, "Ferramentas1", QStringLiteral("Ferramentas"));
+    QMenu *tools = topMenu(m.bar, "Ferramentas1", QStringLiteral("&Ferramentas"));
     m.UDPConfig1 = item(tools, "UDPConfig1", QStringLiteral("UDP Config"));
     m.UDPConfig1->setShortcut(Qt::Key_F10);
     m.TCPConfig1 = item(tools, "TCPConfig1", QStringLiteral("TCP Config"));
@@ -53,7 +53,7 @@ MainMenu MainMenu::build(QWidget *window)
     m.ConfigTerm1->setShortcut(Qt::Key_F12);
     m.NetInfo1 = item(tools, "NetInfo1", QStringLiteral("Net Info"));
 
-    QMenu *config = topMenu(m.bar, "Configurao1", QStringLiteral("Configuração"));
+    QMenu *config = topMenu(m.bar, "Configurao1", QStringLiteral("&Configuração"));
     m.Echo1 = item(config, "Echo1", QStringLiteral("Display Echo"), true, true);
     m.Echo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     m.ConectaAuto1 = item(config, "ConectaAuto1", QStringLiteral("Conecta Auto"), true);

@@ -5,10 +5,12 @@
 #include "server/memo_text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -31,7 +33,14 @@ bool MainServerView::memoEmpty() const
 
 void MainServerView::addMemoLine(const QString &line)
 {
+    // Each new line is shown as it comes, unless the technician has scrolled
+    // up to read an older one. The memo's own rule follows its text cursor
+    // instead, which a click anywhere leaves behind.
+    QScrollBar *bar = m_w.mmDados->verticalScrollBar();
+    const bool following = bar->value() >= bar->maximum();
     m_w.mmDados->appendPlainText(MemoShown(line));
+    if (following)
+        bar->setValue(bar->maximum());
 }
 
 void MainServerView::replaceMemoLine(int index, const QString &line)
@@ -52,8 +61,10 @@ void MainServerView::clearMemo()
     font.setUnderline(false);
     font.setStrikeOut(false);
     m_w.mmDados->setFont(font);
+    // The normal text colour is the theme's, not black: on a dark theme black
+    // would vanish into the memo's dark background.
     QPalette palette = m_w.mmDados->palette();
-    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Text, QApplication::palette(m_w.mmDados).color(QPalette::Text));
     m_w.mmDados->setPalette(palette);
 }
 

@@ -1,6 +1,7 @@
 #include "app/main_settings.h"
 
 #include "platform/ini_profile.h"
+#include "server/listen_failure.h"
 
 #include <array>
 
@@ -86,7 +87,10 @@ bool MainSettings::writeAutoTestWifi(bool ticked)
 bool MainSettings::writeOnClose(const QString &comPort, const QString &tcpPort, bool protocol)
 {
     const QString &s = kSection;
+    // A port the server could never listen on is not kept: the next start
+    // would only fail again, so the last good one stays in the file.
     return m_profile.writeString(s, QStringLiteral("PortaCOM"), comPort) &&
-           m_profile.writeString(s, QStringLiteral("PortaTCP"), tcpPort) &&
+           (!listenPort(tcpPort) ||
+            m_profile.writeString(s, QStringLiteral("PortaTCP"), tcpPort)) &&
            m_profile.writeBool(s, QStringLiteral("Protocolo"), protocol);
 }

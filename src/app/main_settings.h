@@ -42,7 +42,8 @@ public:
     // Ticking writes the key as 1; unticking deletes it.
     bool writeConnectAuto(bool ticked);
     bool writeAutoTestWifi(bool ticked);
-    // What the window keeps when it closes.
+    // What the window keeps when it closes; a TCP port that is not a number
+    // from 1 to 65535 leaves the stored one as it was.
     bool writeOnClose(const QString &comPort, const QString &tcpPort, bool protocol);
 
     // The speeds of the "COM - Teste" menu; any other text, numeric or not,

@@ -11,12 +11,20 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr int kPortLength = 5;
 constexpr int kRowHeight = 15;
+constexpr int kMinimumGridHeight = 100;
 constexpr int kColumnWidths[] = {20, 100, 95, 95, 30};
+constexpr int kCellPadding = 8;
+// The widest text each column holds; a column is never narrower than its
+// sample in the grid's face (larger fonts, 200 %), nor than its set width.
+const char *const kColumnSamples[] = {"", "255.255.255.255", "MAC.DESC0000", "TM[2000]:00:000",
+                                      "000"};
 
 QAction *popupItem(QMenu *menu, const char *name, const QString &caption)
 {
@@ -48,18 +56,26 @@ ServerPanel ServerPanel::build(QWidget *parent)
     p.sgStatus = new QTableView(p.widget);
     p.sgStatus->setObjectName(QStringLiteral("sgStatus"));
     p.sgStatus->setToolTip(QStringLiteral("[ IP \\ MAC \\ PING \\ OnConect ]"));
-    p.sgStatus->horizontalHeader()->hide();
+    // Column titles above the rows (not rows themselves); the technician can
+    // widen a column whose text is cut by dragging its edge.
+    p.sgStatus->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    p.sgStatus->horizontalHeader()->setHighlightSections(false);
     p.sgStatus->verticalHeader()->hide();
     p.sgStatus->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    // Tab leaves the grid for the next control instead of walking its cells.
+    p.sgStatus->setTabKeyNavigation(false);
     p.sgStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     p.sgStatus->setSelectionBehavior(QAbstractItemView::SelectItems);
     p.sgStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     p.sgStatus->setContextMenuPolicy(Qt::CustomContextMenu);
-    p.sgStatus->setFixedHeight(100);
+    // Room for five rows at least; the grid grows with the window.
+    p.sgStatus->setMinimumHeight(kMinimumGridHeight);
+    p.sgStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // A small face, so that a bold MAC fits its 95-pixel column.
     QFont gridFont = p.sgStatus->font();
     gridFont.setPixelSize(11);
     p.sgStatus->setFont(gridFont);
+    p.sgStatus->verticalHeader()->setMinimumSectionSize(0);
 
     p.PopupMenu4 = new QMenu(p.sgStatus);
     p.PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
@@ -86,14 +102,24 @@ ServerPanel ServerPanel::build(QWidget *parent)
     auto *layout = new QVBoxLayout(p.widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
-    layout->addWidget(p.sgStatus);
+    layout->addWidget(p.sgStatus, 1);
     layout->addWidget(p.mmDados, 1);
     return p;
 }
 
 void ServerPanel::setGridColumnWidths() const
 {
-    int column = 0;
-    for (int width : kColumnWidths)
-        sgStatus->setColumnWidth(column++, width);
+    QFont bold = sgStatus->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const QFontMetrics headerMetrics = sgStatus->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < int(std::size(kColumnWidths)); ++column) {
+        const QString title = sgStatus->model()
+                                  ? sgStatus->model()->headerData(column, Qt::Horizontal).toString()
+                                  : QString();
+        const int needed =
+            std::max(metrics.horizontalAdvance(QString::fromLatin1(kColumnSamples[column])),
+                     headerMetrics.horizontalAdvance(title));
+        sgStatus->setColumnWidth(column, std::max(kColumnWidths[column], needed + kCellPadding));
+    }
 }

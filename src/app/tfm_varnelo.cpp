@@ -9,6 +9,7 @@
 #include "app/peripheral_components.h"
 #include "app/peripheral_test_components.h"
 #include "app/serial_panel.h"
+#include "app/startup_notices.h"
 #include "app/status_panels.h"
 #include "app/windows_paths.h"
 #include "netconfig/local_address_slots.h"
@@ -17,8 +18,11 @@
 #include "peripherals/command_console.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
+#include "platform/icmp_echo.h"
 #include "platform/local_addresses.h"
 #include "platform/prompts.h"
+#include "platform/screen_fit.h"
+#include "platform/serial_port.h"
 #include "server/status_grid_delegate.h"
 #include "server/terminal_server.h"
 #include "tcpconfig/tfm_tcpconfig.h"
@@ -26,6 +30,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -35,10 +40,18 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 const QString TfmVarnelo::kPelmoraFile = QStringLiteral("C:\\Pelmora\\Tolvex.ini");
+const QString TfmVarnelo::kSettingsWriteFix =
+    QStringLiteral("\r\rO Varnelo abre com as configurações padrão e não guardará as "
+                   "alterações. Dê ao seu usuário permissão de gravação nessa pasta (ou libere "
+                   "espaço no disco), ou inicie o programa com --dir e uma pasta sua, por "
+                   "exemplo: varnelo --dir ~/varnelo");
 
 namespace {
 constexpr int kInitialHeight = 480;
@@ -90,6 +103,16 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
     connectHandlers();
     registerBuiltInTools();
     FormCreate();
+    showStartupNotices();
+}
+
+void TfmVarnelo::showStartupNotices()
+{
+    const QString icmpReason = m_platform.icmp ? m_platform.icmp->unavailableReason() : QString();
+    const SerialAccess serial = SerialAccessOf(
+        SerialDeviceFor(QStringLiteral("COM") + m_edPortaCom->text().trimmed(), &m_settings));
+    m_status->setNotices(
+        StartupNotices(icmpReason, serial, QCoreApplication::applicationFilePath()));
 }
 
 void TfmVarnelo::attachBiometricWindows(TfmFinger &finger, TfmBiometrico &biometrico)
@@ -142,11 +165,18 @@ void TfmVarnelo::buildUi()
     m_status = new StatusPanels(this);
     setStatusBar(m_status->bar());
 
-    auto *central = new QWidget(this);
+    // Everything sits in a scroll area: the controls grow with the window and,
+    // on a small screen or at 200 %, what does not fit is scrolled to rather
+    // than cut off below the screen's edge.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sbPrincipal"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *central = new QWidget(scroll);
     central->setObjectName(QStringLiteral("pnPrincipal"));
     auto *left = new QWidget(central);
     left->setObjectName(QStringLiteral("pnEsquerdo"));
-    left->setFixedWidth(kNarrowWidth - 20);
+    left->setMinimumWidth(kNarrowWidth - 40);
     m_serverPanel = ServerPanel::build(left);
     m_cbCriaLog = LogPanel::build(central).cbCriaLog;
     m_cbProtocolo = CommandModePanel::build(central).cbProtocolo;
@@ -175,10 +205,10 @@ void TfmVarnelo::buildUi()
     leftLayout->addWidget(m_peripheralTestsPanel.widget);
 
     auto *layout = new QHBoxLayout(central);
-    layout->addWidget(left);
+    layout->addWidget(left, 1);
     layout->addWidget(m_messagePanels.errors.pnLogErro);
-    layout->addStretch();
-    setCentralWidget(central);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
 
     m_tmStatus = new QTimer(this);
     m_tmStatus->setObjectName(QStringLiteral("tmStatus"));
@@ -228,6 +258,11 @@ void TfmVarnelo::connectHandlers()
     connect(m.DesativarAutoTeste1, &QAction::triggered, this,
             &TfmVarnelo::DesativarAutoTeste1Click);
     connect(m.Parar1, &QAction::triggered, this, &TfmVarnelo::Parar1Click);
+    // The notices in full, when the technician asks for them.
+    connect(m_status->noticesButton(), &QToolButton::clicked, this, [this] {
+        m_platform.prompts->message(m_status->noticesButton()->toolTip(), QStringLiteral("Aviso"),
+                                    Prompts::Icon::Warning);
+    });
 }
 
 QString TfmVarnelo::tempFolderOf(const Folders &folders)
@@ -248,7 +283,7 @@ void TfmVarnelo::FormCreate()
     m_peripherals->console().Carregar1Click();
 
     // 5-7: width, Windows family, grid columns.
-    resize(kNarrowWidth, kInitialHeight);
+    resize(kNarrowWidth, initialHeight());
     m_session.OsKind = m_platform.host->osKind();
     m_arp.setOsKind(m_session.OsKind);
     m_serverPanel.setGridColumnWidths();
@@ -266,7 +301,7 @@ void TfmVarnelo::FormCreate()
     if (!settings.exists() && !settings.writeFirstStart()) {
         m_platform.prompts->message(
             QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
-                m_platform.folders.program,
+                m_platform.folders.program + kSettingsWriteFix,
             QStringLiteral("Erro"), Prompts::Icon::Error);
         return;
     }
@@ -274,6 +309,16 @@ void TfmVarnelo::FormCreate()
     // 11-12
     applySettings();
     m_arp.ReadArpTable();
+}
+
+int TfmVarnelo::initialHeight() const
+{
+    // Tall enough for every control when the screen has room for it; a
+    // smaller screen (or 200 %) gets the screen's height and a scroll bar.
+    const auto *scroll = static_cast<const QScrollArea *>(centralWidget());
+    const int wanted = scroll->widget()->sizeHint().height() + menuBar()->sizeHint().height() +
+                       statusBar()->sizeHint().height();
+    return std::max(kInitialHeight, FittedToScreen(*this, QSize(kNarrowWidth, wanted)).height());
 }
 
 void TfmVarnelo::applySettings()

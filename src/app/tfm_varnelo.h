@@ -44,6 +44,8 @@ public:
     static constexpr int kNarrowWidth = 540; // error panel out of view
     static constexpr int kWideWidth = 725;   // error panel shown
     static const QString kPelmoraFile;       // "C:\Pelmora\Tolvex.ini"
+    // Said after the settings file's write failure: what the technician can do.
+    static const QString kSettingsWriteFix;
 
     // What a tool window is opened with.
     struct ToolRequest
@@ -119,6 +121,11 @@ private:
     ToolRequest toolRequest() const;
     void openTool(ToolWindows::Tool tool, const ToolRequest &request);
     void registerBuiltInTools();
+    // What this PC does not let the user do (ping, the COM port), on the
+    // status bar's notices button.
+    void showStartupNotices();
+    // The window's height at start: its controls' height, within the screen.
+    [[nodiscard]] int initialHeight() const;
 
     Platform m_platform;
     SessionState m_session;

@@ -1,6 +1,7 @@
 #include "netconfig/tfm_arp.h"
 
 #include "platform/local_addresses.h"
+#include "platform/screen_fit.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -28,7 +29,7 @@ TfmARP::TfmARP(CommandRunner &commands, const Clock &clock, const HostInfo &host
 {
     setObjectName(QStringLiteral("fmARP"));
     setWindowTitle(QStringLiteral("Quorvel Tecnologia"));
-    resize(kWidth, kHeight);
+    resize(FittedToScreen(*this, QSize(kWidth, kHeight)));
 
     m_richEdit1 = new QTextEdit(this);
     m_richEdit1->setObjectName(QStringLiteral("RichEdit1"));

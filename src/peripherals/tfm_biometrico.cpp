@@ -2,6 +2,7 @@
 
 #include "peripherals/biometric_icons.h"
 #include "peripherals/biometric_monitor.h"
+#include "platform/screen_fit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -109,6 +110,8 @@ TfmBiometrico::TfmBiometrico(QWidget *parent) : QWidget(parent, Qt::Window)
     m_sgStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sgStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sgStatus->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Tab moves on to the window's next control, not through the cells.
+    m_sgStatus->setTabKeyNavigation(false);
     m_sgStatus->setItemDelegate(new StateCellDelegate(m_sgStatus));
 
     m_timer1 = named(new QTimer(this), "Timer1");
@@ -147,7 +150,7 @@ TfmBiometrico::TfmBiometrico(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addLayout(buttons);
     layout->addWidget(m_mmTemplate, 1);
     layout->addWidget(status);
-    resize(760, 520);
+    resize(FittedToScreen(*this, QSize(760, 520)));
 }
 
 TfmBiometrico::~TfmBiometrico() = default;

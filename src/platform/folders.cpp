@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -46,13 +47,29 @@ QString privateTempFolder()
 
 } // namespace
 
+QString Folders::defaultProgramFolder(const QString &executableDir, const QString &dataHome)
+{
+    // Installed (/usr/bin, /usr/local/bin, ~/.local/bin): a folder shared by
+    // every user and program, which an ordinary user cannot write. Each user
+    // keeps the settings and logs in a data folder of their own.
+    if (QFileInfo(executableDir).fileName() == QLatin1String("bin") && !dataHome.isEmpty())
+        return QDir(dataHome).filePath(QStringLiteral("varnelo"));
+    return executableDir;
+}
+
 Folders Folders::make(const QString &dirOption)
 {
     Folders folders;
-    if (dirOption.isEmpty()) {
-        folders.program = withSlash(QCoreApplication::applicationDirPath());
+    const QString executableDir = QCoreApplication::applicationDirPath();
+    const QString chosen =
+        dirOption.isEmpty()
+            ? defaultProgramFolder(executableDir, QStandardPaths::writableLocation(
+                                                      QStandardPaths::GenericDataLocation))
+            : dirOption;
+    if (chosen == executableDir) {
+        folders.program = withSlash(executableDir);
     } else {
-        const QString dir = QDir::cleanPath(QDir::current().absoluteFilePath(dirOption));
+        const QString dir = QDir::cleanPath(QDir::current().absoluteFilePath(chosen));
         if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir()) {
             folders.error = QStringLiteral("%1 is not a folder").arg(dir);
             return folders;

@@ -170,6 +170,34 @@ bool validKey(const QString &key)
            !key.startsWith(u';') && !hasLineBreak(key);
 }
 
+// A file that was not written as settings (a binary file, another program's
+// file, a file mixed up with text): it holds a NUL byte, or more lines that
+// are neither blank, a header, a key line nor a comment than settings lines.
+// A stray line in a hand-edited file is not enough.
+bool looksDamaged(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0'))
+        return true;
+    int settings = 0;
+    int other = 0;
+    for (QString line : Cp1252::toUnicode(bytes).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QString trimmed = trimBlanks(line);
+        if (trimmed.isEmpty() || trimmed.startsWith(u';'))
+            continue;
+        if (headerName(line) || keyLine(line))
+            ++settings;
+        else
+            ++other;
+    }
+    return other > settings;
+}
+
 } // namespace
 
 IniProfile::IniProfile(QString path) : m_path(std::move(path)) {}
@@ -274,7 +302,7 @@ bool IniProfile::writeString(const QString &section, const QString &key, const Q
     }
     if (*lines == before && fileExists())
         return true;
-    return saveLines(m_path, *lines);
+    return save(*lines);
 }
 
 bool IniProfile::writeInteger(const QString &section, const QString &key, int value)
@@ -299,7 +327,7 @@ bool IniProfile::deleteKey(const QString &section, const QString &key)
     if (!index)
         return true;
     lines->removeAt(*index);
-    return saveLines(m_path, *lines);
+    return save(*lines);
 }
 
 bool IniProfile::eraseSection(const QString &section)
@@ -313,5 +341,23 @@ bool IniProfile::eraseSection(const QString &section)
         lines->remove(range->header, range->end - range->header);
         changed = true;
     }
-    return !changed || saveLines(m_path, *lines);
+    return !changed || save(*lines);
+}
+
+QString IniProfile::backupPath() const
+{
+    return m_path + QStringLiteral(".danificado");
+}
+
+bool IniProfile::save(const QStringList &lines)
+{
+    if (!m_damageChecked) {
+        m_damageChecked = true;
+        // An earlier copy is not replaced: it may be the only one of the
+        // technician's settings.
+        if (looksDamaged(m_path) && !QFileInfo::exists(backupPath()) &&
+            !QFile::copy(m_path, backupPath()))
+            return false;
+    }
+    return saveLines(m_path, lines);
 }

@@ -2,7 +2,9 @@
 // A settings file with Windows profile-file semantics: [section] headers and
 // key=value lines, sections and keys matched without regard to case, CR LF line
 // ends, cp1252 text, no escaping. Every write goes to disk at once; a write that
-// fails returns false and leaves the caller to decide what to say.
+// fails returns false and leaves the caller to decide what to say. A file
+// that holds something other than settings is copied aside before the first
+// write changes it.
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,14 @@ public:
     [[nodiscard]] bool deleteKey(const QString &section, const QString &key);
     [[nodiscard]] bool eraseSection(const QString &section);
 
+    // Where a damaged file (NUL bytes, lines that are not settings) is copied,
+    // unchanged, before the first write to it: the path with ".danificado"
+    // appended. A copy already there is kept.
+    [[nodiscard]] QString backupPath() const;
+
 private:
+    bool save(const QStringList &lines);
+
     QString m_path;
+    bool m_damageChecked = false;
 };

@@ -21,6 +21,18 @@ QVariant StatusGridModel::data(const QModelIndex &index, int role) const
     return cell(index.row(), index.column());
 }
 
+QVariant StatusGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    // The grid's hint names the columns; the headers say the same above them.
+    static const std::array<QString, kColumns> kTitles{
+        QString(), QStringLiteral("IP"), QStringLiteral("MAC"), QStringLiteral("PING"),
+        QStringLiteral("OnConect")};
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= kColumns)
+        return {};
+    return kTitles[static_cast<size_t>(section)];
+}
+
 QString StatusGridModel::cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)

@@ -5,17 +5,17 @@
 #include "platform/cp1252.h"
 #include "platform/prompts.h"
 #include "server/connection_list.h"
+#include "server/listen_failure.h"
 #include "server/log_file.h"
 #include "server/server_view.h"
 #include "server/terminal_reader.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 
-const QString TerminalServer::kPortOpenFailure = QStringLiteral(
-    "Não foi possível abrir a porta Socket. Verifique se não está em uso e tente novamente!");
 const QByteArray TerminalServer::kBiometricStart = QByteArray("\x1b[?24c\x1b[5i\xff\x1b[4i");
 
 namespace {
@@ -38,14 +38,6 @@ QByteArray protocolGreeting(const QString &ip)
     return QByteArray("\x02L\x03\x02"
                       "D") +
            ip.toLatin1() + '\x03';
-}
-
-// The listening port typed in VPorta, or 0 when it is not one.
-quint16 portNumber(const QString &text)
-{
-    bool ok = false;
-    const uint port = text.trimmed().toUInt(&ok);
-    return (ok && port > 0 && port <= 65535) ? static_cast<quint16>(port) : 0;
 }
 
 } // namespace
@@ -118,8 +110,9 @@ void TerminalServer::start()
 {
     m_started = true;
     m_server.close();
-    const quint16 port = portNumber(m_view.portText());
-    if (port != 0 && m_server.listen(QHostAddress::AnyIPv4, port)) {
+    const QString portText = m_view.portText();
+    const std::optional<quint16> port = listenPort(portText);
+    if (port && m_server.listen(QHostAddress::AnyIPv4, *port)) {
         m_view.setStartCaption(kCaptionStop);
         return;
     }
@@ -127,7 +120,10 @@ void TerminalServer::start()
     // (or the next automatic connect) tries to start again.
     m_started = false;
     m_view.setStartCaption(kCaptionStart);
-    m_prompts.message(kPortOpenFailure, QStringLiteral("Aviso"), Prompts::Icon::Error);
+    const ListenFailure failure{portText,
+                                port ? m_server.serverError() : QAbstractSocket::UnknownSocketError,
+                                m_server.errorString(), QCoreApplication::applicationFilePath()};
+    m_prompts.message(failure.message(), QStringLiteral("Aviso"), Prompts::Icon::Error);
 }
 
 void TerminalServer::closeListening()

@@ -27,7 +27,6 @@ class TerminalServer final : public QObject
 {
     Q_OBJECT
 public:
-    static const QString kPortOpenFailure;
     static const QByteArray kBiometricStart;
 
     struct Parts

@@ -121,6 +121,25 @@ TEST_F(MainSettingsTest, TogglesWriteOneOrDeleteTheKey)
     EXPECT_TRUE(settings.read().autoTestWifi);
 }
 
+// A port the server can never listen on is not kept; the good one before it stays.
+class ClosePorts : public MainSettingsTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(ClosePorts, BadTcpPortLeavesTheStoredOne)
+{
+    ASSERT_TRUE(settings.writeFirstStart());
+    ASSERT_TRUE(settings.writeOnClose(QStringLiteral("1"), QStringLiteral("2345"), false));
+    ASSERT_TRUE(settings.writeOnClose(QStringLiteral("2"), QString::fromLatin1(GetParam()), true));
+    const MainSettingsValues v = settings.read();
+    EXPECT_EQ(v.tcpPort, QStringLiteral("2345"));
+    EXPECT_EQ(v.comPort, QStringLiteral("2")) << "the rest is still written";
+    EXPECT_TRUE(v.protocol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ClosePorts,
+                         ::testing::Values("99999", "abc", "0", "", "65536", "-1", "12a"));
+
 TEST_F(MainSettingsTest, CloseKeepsPortsAndMode)
 {
     ASSERT_TRUE(settings.writeOnClose(QStringLiteral("2"), QStringLiteral("4001"), true));

@@ -78,9 +78,14 @@ TEST_F(MainWindowTest, MenuBarHasTheThreeMenusInOrder)
     auto *bar = named<QMenuBar>("MainMenu1");
     ASSERT_NE(bar, nullptr);
     QStringList titles;
-    for (QAction *menu : bar->actions())
-        titles.append(menu->text());
+    QStringList mnemonics;
+    for (QAction *menu : bar->actions()) {
+        // The captions as shown; '&' marks the Alt key letter, which is not drawn.
+        titles.append(QString(menu->text()).remove(QLatin1Char('&')));
+        mnemonics.append(QKeySequence::mnemonic(menu->text()).toString());
+    }
     EXPECT_EQ(titles, QStringList({"Arquivo", "Ferramentas", "Configuração"}));
+    EXPECT_EQ(mnemonics, QStringList({"Alt+A", "Alt+F", "Alt+C"}));
 }
 
 TEST_F(MainWindowTest, FirstStartCreatesTheSettingsFileAndStartsStopped)
@@ -142,7 +147,8 @@ TEST_F(MainWindowTest, UnwritableSettingsFileIsReportedAndStartUpGoesOn)
     EXPECT_EQ(prompts.shown.at(0).caption, QStringLiteral("Erro"));
     EXPECT_EQ(prompts.shown.at(0).text,
               QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
-                  folders.program);
+                  folders.program + TfmVarnelo::kSettingsWriteFix);
+    EXPECT_TRUE(TfmVarnelo::kSettingsWriteFix.contains(QStringLiteral("--dir")));
     EXPECT_EQ(prompts.shown.at(0).icon, Prompts::Icon::Error);
     EXPECT_EQ(named<QLineEdit>("VPorta")->text(), QStringLiteral("1001"));
     EXPECT_FALSE(w.server().ServerStarted());
@@ -169,7 +175,8 @@ TEST_F(MainWindowTest, LongStatusReportDoesNotWidenTheWindow)
     w.show();
     const int width = w.minimumSizeHint().width();
     w.statusPanels().setText(1, QString(300, QLatin1Char('1')));
-    w.statusPanels().setText(2, QStringLiteral("Ping indisponível: ") + QString(400, QLatin1Char('x')));
+    w.statusPanels().setText(2, QStringLiteral("Ping indisponível: ") +
+                                    QString(400, QLatin1Char('x')));
     QCoreApplication::processEvents();
     EXPECT_EQ(w.minimumSizeHint().width(), width);
     EXPECT_EQ(w.statusPanels().text(2).size(), 419);

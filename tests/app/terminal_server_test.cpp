@@ -2,7 +2,9 @@
 #include "app/status_panels.h"
 #include "harness/free_port.h"
 #include "harness/main_window_fixture.h"
+#include "platform/ini_profile.h"
 #include "server/connection_list.h"
+#include "server/listen_failure.h"
 #include "server/terminal_server.h"
 
 #include <QCheckBox>
@@ -215,7 +217,9 @@ TEST_F(ServerTest, PortInUseLeavesTheServerStoppedSoTheNextClickRetries)
     named<QPushButton>("BtIniciar")->click();
 
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.at(0).text, TerminalServer::kPortOpenFailure);
+    EXPECT_EQ(prompts.shown.at(0).text,
+              (ListenFailure{QString::number(port), QAbstractSocket::AddressInUseError, {}, {}}
+                   .message()));
     EXPECT_EQ(prompts.shown.at(0).caption, QStringLiteral("Aviso"));
     EXPECT_EQ(prompts.shown.at(0).icon, Prompts::Icon::Error);
     EXPECT_FALSE(w.server().ServerStarted());
@@ -227,15 +231,24 @@ TEST_F(ServerTest, PortInUseLeavesTheServerStoppedSoTheNextClickRetries)
     EXPECT_EQ(named<QPushButton>("BtIniciar")->text(), QStringLiteral("Parar"));
 }
 
-TEST_F(ServerTest, PortThatIsNotANumberIsReportedLikeABusyOne)
+TEST_F(ServerTest, PortThatIsNotANumberIsSaidSoAndNotSaved)
 {
+    writeSettings("PortaTCP=" + QByteArray::number(port) + "\r\n");
     TfmVarnelo &w = open();
-    named<QLineEdit>("VPorta")->setText(QStringLiteral("12a"));
+    named<QLineEdit>("VPorta")->setText(QStringLiteral("99999"));
     named<QPushButton>("BtIniciar")->click();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.at(0).text, TerminalServer::kPortOpenFailure);
+    EXPECT_EQ(prompts.shown.at(0).text,
+              QStringLiteral("Não foi possível abrir a porta Socket.\r\"99999\" não é um número "
+                             "de porta: use um número de 1 a 65535."));
+    EXPECT_EQ(prompts.shown.at(0).caption, QStringLiteral("Aviso"));
     EXPECT_FALSE(w.server().ServerStarted());
     EXPECT_FALSE(w.server().isListening());
+
+    window.reset(); // closing keeps the ports
+    IniProfile profile(folders.settingsFile());
+    EXPECT_EQ(profile.readString(QStringLiteral("Config"), QStringLiteral("PortaTCP")),
+              QString::number(port));
 }
 
 TEST_F(ServerTest, CriarLogRecordsAcceptDisconnectAndStop)
@@ -390,7 +403,8 @@ TEST_F(ServerTest, ConectaAutoOnABusyPortReportsOnceAndTriesAgainAtTheNextActiva
     ASSERT_TRUE(waitUntil([&] { return !prompts.shown.isEmpty(); }));
     waitUntil([] { return false; }, 100); // any further activation would show another
     EXPECT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.at(0).text, TerminalServer::kPortOpenFailure);
+    EXPECT_TRUE(
+        prompts.shown.at(0).text.contains(QStringLiteral("A porta %1 já está em uso").arg(port)));
     EXPECT_FALSE(w.server().ServerStarted());
 
     squatter.close();

@@ -80,6 +80,34 @@ TEST_F(FoldersTest, WithoutDirOptionTheExecutablesFolderIsUsed)
     EXPECT_EQ(f.program, QCoreApplication::applicationDirPath() + "/");
 }
 
+// An installed program (in a bin folder, which users cannot write) keeps each
+// user's files in their data folder; one run from its build or unpacked
+// folder keeps them beside itself.
+TEST(DefaultProgramFolder, InstalledProgramsUseTheUsersDataFolder)
+{
+    const QString data = QStringLiteral("/home/tec/.local/share");
+    const struct
+    {
+        const char *executableDir;
+        QString expected;
+    } cases[] = {
+        {"/usr/bin", data + "/varnelo"},
+        {"/usr/local/bin", data + "/varnelo"},
+        {"/home/tec/.local/bin", data + "/varnelo"},
+        {"/home/tec/varnelo/build/src/app", "/home/tec/varnelo/build/src/app"},
+        {"/opt/varnelo", "/opt/varnelo"},
+        {"/opt/binarios", "/opt/binarios"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Folders::defaultProgramFolder(QString::fromLatin1(c.executableDir), data),
+                  c.expected)
+            << c.executableDir;
+    }
+    EXPECT_EQ(Folders::defaultProgramFolder(QStringLiteral("/usr/bin"), {}),
+              QStringLiteral("/usr/bin"))
+        << "no data folder known: the executable's folder, as before";
+}
+
 TEST_F(FoldersTest, DirOptionThatCannotBeAFolderGivesAnError)
 {
     QFile file(under("arquivo"));

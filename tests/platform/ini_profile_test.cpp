@@ -335,3 +335,58 @@ TEST(IniProfileBool, NonZeroIsTrue)
     EXPECT_TRUE(ini.readBool("S", "text", true));
     EXPECT_FALSE(ini.readBool("S", "text", false));
 }
+
+struct DamageCase
+{
+    const char *name;
+    QByteArray original;
+    bool keptAside;
+};
+
+void PrintTo(const DamageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IniProfileDamage : public IniProfileTest, public ::testing::WithParamInterface<DamageCase>
+{
+};
+
+// A file that holds something other than settings is copied aside, unchanged,
+// before the first write merges into it; a settings file with a stray line is not.
+TEST_P(IniProfileDamage, DamagedFileIsKeptBeforeTheFirstWrite)
+{
+    const DamageCase &c = GetParam();
+    put(c.original);
+    IniProfile ini(path());
+    ASSERT_TRUE(ini.writeString("Config", "PortaTCP", "1001"));
+    ASSERT_TRUE(ini.writeString("Config", "PortaCOM", "1"));
+    EXPECT_EQ(ini.backupPath(), path() + QStringLiteral(".danificado"));
+    EXPECT_EQ(QFile::exists(ini.backupPath()), c.keptAside);
+    if (c.keptAside) {
+        EXPECT_EQ(contents(QStringLiteral("varnelo.ini.danificado")), c.original);
+    }
+    EXPECT_EQ(ini.readString("Config", "PortaTCP"), "1001");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniProfileDamage,
+    ::testing::Values(
+        DamageCase{"binary",
+                   QByteArray("\x7f"
+                              "ELF\x02\x01\x01\0\0\0[Config]\r\n",
+                              20),
+                   true},
+        DamageCase{"text", "Lista de compras\r\narroz\r\nfeijao\r\n[Config]\r\nPorta=1\r\n", true},
+        DamageCase{"strayLine", "[Config]\r\nPortaTCP=2\r\nlinha solta\r\nRetry=4\r\n", false},
+        DamageCase{"settings", "; nota\r\n[Config]\r\nPortaTCP=2\r\n", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(IniProfileTest, AnEarlierCopyOfADamagedFileIsNotReplaced)
+{
+    put("primeiro\r\nlixo\r\n", QStringLiteral("varnelo.ini.danificado"));
+    put("outro\r\nlixo\r\n");
+    IniProfile ini(path());
+    ASSERT_TRUE(ini.writeString("Config", "PortaTCP", "1001"));
+    EXPECT_EQ(contents(QStringLiteral("varnelo.ini.danificado")), "primeiro\r\nlixo\r\n");
+}
