@@ -59,7 +59,7 @@ Reply classify(const QByteArray &reply)
     case 'U':
         return accepted ? Reply::Unlocked : Reply::UnlockRefused;
     case 'G':
-        return Reply::Written;
+        return reply.size() > 2 && reply.at(2) == 'N' ? Reply::WriteRefused : Reply::Written;
     case 'B':
         return Reply::RebootRefused;
     default:

@@ -33,11 +33,13 @@ enum class Reply
     Unlocked,
     UnlockRefused,
     Written,
+    WriteRefused,
     RebootRefused
 };
 
 // Byte 0 is not looked at, byte 1 selects the reply, byte 2 is its outcome
-// ('O' accepted); a missing outcome counts as a refusal.
+// ('O' accepted); a missing outcome counts as a refusal, except for a write:
+// only an 'N' there says the terminal did not take the record.
 [[nodiscard]] Reply classify(const QByteArray &reply);
 
 } // namespace ConfigFrames

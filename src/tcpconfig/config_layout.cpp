@@ -1,5 +1,7 @@
 #include "tcpconfig/config_layout.h"
 
+#include "tcpconfig/config_record.h"
+
 #include <set>
 
 namespace RecordLayout {
@@ -141,11 +143,52 @@ QList<int> uninterpretedOffsets()
     for (int i = 0; i <= kNewPasswordLength; ++i)
         used.insert(kNewPassword + i);
     QList<int> rest;
-    for (int offset = 0; offset < 260; ++offset) {
+    for (int offset = 0; offset < kRecordSize; ++offset) {
         if (!used.contains(offset))
             rest << offset;
     }
     return rest;
+}
+
+namespace {
+
+// The control storing the byte at offset, or an empty name.
+QString fieldAt(int offset)
+{
+    for (const ListField &field : lists()) {
+        if (field.offset == offset)
+            return field.name;
+    }
+    for (const TextField &field : texts()) {
+        if (offset >= field.offset && offset < field.offset + field.width)
+            return field.name;
+    }
+    for (const FlagField &field : flags()) {
+        if (field.offset == offset)
+            return field.name;
+    }
+    if (offset >= kNewPassword && offset <= kNewPassword + kNewPasswordLength)
+        return QStringLiteral("VNovaSenha");
+    if (offset == kConnectionMode)
+        return QStringLiteral("rbClient/rbServer/rbSystem");
+    if (offset == kProtocol)
+        return QStringLiteral("HabVT100/HabQuorvel/HabTelNet");
+    return {};
+}
+
+} // namespace
+
+QStringList fieldsAt(const QList<int> &offsets)
+{
+    QStringList names;
+    for (int offset : offsets) {
+        QString name = fieldAt(offset);
+        if (name.isEmpty())
+            name = QStringLiteral("byte %1").arg(offset);
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
 }
 
 } // namespace RecordLayout

@@ -55,6 +55,10 @@ inline constexpr int kNewPassword = 170;
 inline constexpr int kNewPasswordLength = 6;
 // Bytes 0..256 are cleared at each new connection.
 inline constexpr int kClearedOnConnect = 257;
+// The bytes a terminal keeps of a written record: a frame's bytes 0, 1 and
+// 259 are its own and never stored.
+inline constexpr int kStoredFirst = 2;
+inline constexpr int kStoredLast = 258;
 
 enum ConnectionMode : quint8
 {
@@ -84,5 +88,9 @@ enum Protocol : quint8
 
 // Offsets no control reads or writes; a read record's bytes there go back unchanged.
 [[nodiscard]] QList<int> uninterpretedOffsets();
+
+// The controls that store the bytes at these offsets, each named once in the
+// order of its first offset; a byte no control stores is named "byte N".
+[[nodiscard]] QStringList fieldsAt(const QList<int> &offsets);
 
 } // namespace RecordLayout

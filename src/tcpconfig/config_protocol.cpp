@@ -72,6 +72,11 @@ ConfigProtocol::ConfigProtocol(ConfigSession &session, ConfigView &view, Prompts
         if (!reply.isEmpty())
             handleReply(reply);
     });
+
+    m_verifyWait.setSingleShot(true);
+    m_verifyWait.setInterval(kVerifyWaitMs);
+    connect(&m_verifyWait, &QTimer::timeout, this,
+            [this] { endVerify(QStringLiteral("Terminal Não Respondendo!")); });
 }
 
 ConfigProtocol::~ConfigProtocol()
@@ -91,6 +96,8 @@ void ConfigProtocol::closeConnection()
     ++m_conversation;
     m_connecting = false;
     m_rebootOfferRunning = false;
+    m_verifying = false;
+    m_verifyWait.stop();
     m_replyQuiet.stop();
     m_replies.reset();
     m_socket->close();
@@ -256,6 +263,9 @@ void ConfigProtocol::BtGravarClick()
     }
     m_view.setStatusLine(kWait);
 
+    m_passwordBeforeWrite = texts.value(QStringLiteral("VSenhaAtual"));
+    m_passwordBytesBeforeWrite = m_session.configRecord.slice(RecordLayout::kNewPassword,
+                                                              RecordLayout::kNewPasswordLength + 1);
     const QString newPassword = texts.value(QStringLiteral("VNovaSenha"));
     if (newPassword != texts.value(QStringLiteral("VSenhaAtual"))) {
         const QByteArray bytes = Cp1252::fromUnicode(newPassword);
@@ -276,7 +286,8 @@ void ConfigProtocol::BtGravarClick()
     if (retries != text("edRetries"))
         m_view.setEditText(QStringLiteral("edRetries"), Cp1252::toUnicode(retries));
 
-    send(ConfigFrames::writeFrame(m_session.configRecord));
+    m_written = m_session.configRecord;
+    send(ConfigFrames::writeFrame(m_written));
     m_view.endPasswordChange();
 }
 
@@ -317,6 +328,10 @@ void ConfigProtocol::handleReply(const QByteArray &reply)
         showMessageLater(QStringLiteral("Terminal Não Respondendo!"));
         break;
     case Reply::Record:
+        if (m_verifying) {
+            verifyReadBack(reply);
+            break;
+        }
         // Text boxes filled from the record must not write it back while they fill.
         m_session.loadingFlag = true;
         TakeReadReply(m_session.configRecord, m_session.receivedCopy, reply);
@@ -326,6 +341,10 @@ void ConfigProtocol::handleReply(const QByteArray &reply)
         m_view.setStatusLine(QStringLiteral("Retorno de Leitura"));
         break;
     case Reply::ReadRefused:
+        if (m_verifying) {
+            endVerify(QStringLiteral("Não foi possível efetuar a leitura\rVerifique a senha"));
+            break;
+        }
         showMessageLater(QStringLiteral("Não foi possível efetuar a leitura\rVerifique a senha"));
         break;
     case Reply::Unlocked:
@@ -336,10 +355,10 @@ void ConfigProtocol::handleReply(const QByteArray &reply)
         showMessageLater(QStringLiteral("Não foi Possível Desbloquear Terminal!"));
         break;
     case Reply::Written:
-        // The offer is a modal question: it opens once this socket handler
-        // has returned.
-        m_rebootOfferRunning = true;
-        resumeAfter(0, [this] { offerReboot(); });
+        startVerify();
+        break;
+    case Reply::WriteRefused:
+        undoWrite();
         break;
     case Reply::RebootRefused:
         showMessageLater(QStringLiteral("Reboot Não foi concluído!"));
@@ -347,6 +366,47 @@ void ConfigProtocol::handleReply(const QByteArray &reply)
     case Reply::Ignored:
         break;
     }
+}
+
+void ConfigProtocol::startVerify()
+{
+    // A second write while the record is read back would race the check.
+    m_rebootOfferRunning = true;
+    m_verifying = true;
+    send(ConfigFrames::readFrame(password()));
+    m_verifyWait.start();
+}
+
+void ConfigProtocol::verifyReadBack(const QByteArray &reply)
+{
+    const QList<int> differences = StoredDifferences(m_written, reply);
+    if (!differences.isEmpty()) {
+        endVerify(QStringLiteral("Gravação não confere com o terminal!\rCampos diferentes: %1")
+                      .arg(RecordLayout::fieldsAt(differences).join(QStringLiteral(", "))));
+        return;
+    }
+    m_verifying = false;
+    m_verifyWait.stop();
+    // The offer is a modal question: it opens once this socket handler has returned.
+    resumeAfter(0, [this] { offerReboot(); });
+}
+
+void ConfigProtocol::endVerify(const QString &message)
+{
+    m_verifying = false;
+    m_verifyWait.stop();
+    m_rebootOfferRunning = false;
+    m_view.setStatusLine(QStringLiteral("Falha na verificação"));
+    showMessageLater(message);
+}
+
+void ConfigProtocol::undoWrite()
+{
+    m_session.configRecord.write(RecordLayout::kNewPassword, m_passwordBytesBeforeWrite);
+    m_view.setEditText(QStringLiteral("VSenhaAtual"), m_passwordBeforeWrite);
+    m_view.setStatusLine(QStringLiteral("Gravação não realizada"));
+    showMessageLater(QStringLiteral("Gravação não realizada!\rVerifique se o terminal está "
+                                    "desbloqueado"));
 }
 
 void ConfigProtocol::offerReboot()

@@ -26,6 +26,8 @@ public:
     static constexpr int kReplyQuietMs = 200;
     // The reboot offer's two waits.
     static constexpr int kRebootWaitMs = 1500;
+    // How long the record read back after a write is waited for.
+    static constexpr int kVerifyWaitMs = 5000;
 
     ConfigProtocol(ConfigSession &session, ConfigView &view, Prompts &prompts,
                    QObject *parent = nullptr);
@@ -54,12 +56,21 @@ public:
     // The window is closing: the connection goes with it.
     void closeConnection();
 
-    // True from a write reply until the reboot offer it starts has ended.
+    // True from a write reply until the reboot offer it starts has ended (or
+    // the verification before it has failed).
     [[nodiscard]] bool rebootOfferRunning() const { return m_rebootOfferRunning; }
+    // True while the record just written is being read back.
+    [[nodiscard]] bool verifying() const { return m_verifying; }
 
 private:
     void handleReply(const QByteArray &reply);
     void offerReboot();
+    // The terminal took the record: read it back before anything else.
+    void startVerify();
+    void verifyReadBack(const QByteArray &reply);
+    void endVerify(const QString &message);
+    // The terminal refused the record: it keeps its old password.
+    void undoWrite();
     void failConnection(int winsockCode);
     void send(const QByteArray &frame);
     void showMessage(const QString &text);
@@ -83,4 +94,10 @@ private:
     // A connection attempt is under way (no connect notification yet).
     bool m_connecting = false;
     bool m_rebootOfferRunning = false;
+    // The last record sent and what the write changed of the window's password.
+    ConfigRecord m_written;
+    QString m_passwordBeforeWrite;
+    QByteArray m_passwordBytesBeforeWrite;
+    bool m_verifying = false;
+    QTimer m_verifyWait;
 };

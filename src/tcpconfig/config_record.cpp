@@ -79,6 +79,24 @@ void TakeReadReply(ConfigRecord &record, ConfigRecord &receivedCopy, QByteArray 
     receivedCopy.write(0, reply);
 }
 
+QList<int> StoredDifferences(const ConfigRecord &written, const QByteArray &readBack)
+{
+    QList<int> offsets;
+    for (int i = RecordLayout::kStoredFirst; i <= RecordLayout::kStoredLast; ++i) {
+        if (i >= readBack.size() || static_cast<quint8>(readBack.at(i)) != written.at(i))
+            offsets << i;
+    }
+    return offsets;
+}
+
+QByteArray StoredPassword(const ConfigRecord &record)
+{
+    const QByteArray field =
+        record.slice(RecordLayout::kNewPassword, RecordLayout::kNewPasswordLength);
+    const qsizetype zero = field.indexOf('\0');
+    return zero < 0 ? field : field.left(zero);
+}
+
 const QStringList &EditBoxNames()
 {
     static const QStringList names{

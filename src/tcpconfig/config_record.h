@@ -54,10 +54,17 @@ void StoreTextField(ConfigRecord &record, const ConfigRecord &receivedCopy, bool
 // reply, at most 260 bytes are copied and the bytes after them keep their values.
 void TakeReadReply(ConfigRecord &record, ConfigRecord &receivedCopy, QByteArray reply);
 
+// The offsets of the stored bytes (2..258) where a record read back from the
+// terminal differs from the one written; a short reply differs from its end on.
+[[nodiscard]] QList<int> StoredDifferences(const ConfigRecord &written, const QByteArray &readBack);
+
 // The edit boxes that must all hold text before a write, whether shown or not.
 [[nodiscard]] const QStringList &EditBoxNames();
 // texts maps a box name to its text; a box missing from the map counts as empty.
 [[nodiscard]] bool AllEditsFilled(const QHash<QString, QString> &texts);
+
+// The password a record holds (bytes 170..175, up to the first 0x00).
+[[nodiscard]] QByteArray StoredPassword(const ConfigRecord &record);
 
 // A new password is six characters, whatever they are.
 [[nodiscard]] bool NewPasswordValid(const QByteArray &password);

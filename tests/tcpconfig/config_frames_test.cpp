@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"unlocked", "\x82UO\x83", Reply::Unlocked},
                       ReplyCase{"unlockRefused", "\x82UN\x83", Reply::UnlockRefused},
                       ReplyCase{"unlockWithoutOutcome", "\x82U", Reply::UnlockRefused},
-                      ReplyCase{"writtenAnyOutcome", "\x82GN\x83", Reply::Written},
+                      ReplyCase{"written", "\x82GO\x83", Reply::Written},
+                      ReplyCase{"writtenWithoutOutcome", "\x82G", Reply::Written},
+                      ReplyCase{"writeRefused", "\x82GN\x83", Reply::WriteRefused},
                       ReplyCase{"rebootRefused",
                                 "\x82"
                                 "B",

@@ -64,6 +64,25 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return status() == "Terminal Desbloqueado"; }));
     }
 
+    // The terminal takes the record the window writes ("GO"); the window then
+    // reads it back with this password and gets the stored bytes as they were
+    // sent, or as storeAs leaves them.
+    void acceptWrite(const QByteArray &password = "123456",
+                     const std::function<void(QByteArray &)> &storeAs = {})
+    {
+        ASSERT_TRUE(waitUntil([this] { return terminal->received().size() >= kRecordSize; }));
+        QByteArray stored = terminal->received().left(kRecordSize);
+        stored[1] = 'F';
+        if (storeAs)
+            storeAs(stored);
+        terminal->clearReceived();
+        terminal->send("\x82GO\x83");
+        ASSERT_TRUE(terminal->waitForReceived(ConfigFrames::readFrame(password)));
+        EXPECT_TRUE(protocol().verifying());
+        terminal->clearReceived();
+        terminal->send(stored);
+    }
+
     // Connected, status good, the sample record read and the terminal unlocked.
     void reachUnlocked()
     {
@@ -274,9 +293,8 @@ TEST_F(ConfigConversationTest, WriteSendsTheRecordWithOnlyTheEditedBytesChanged)
     EXPECT_EQ(terminal->received(), expected.toBytes());
 
     // The reboot offer: unlock after 1.5 s, reboot 1.5 s later.
-    terminal->clearReceived();
     const qint64 writtenAt = terminal->now();
-    terminal->send("\x82GO\x83");
+    ASSERT_NO_FATAL_FAILURE(acceptWrite());
     const QByteArray unlockFrame = bytes({0x82, 'U', 'W', '1', '2', '3', '4', '5', '6', 0x83});
     const QByteArray rebootFrame = bytes({0x82, 'B', 'Z', 0x83});
     ASSERT_TRUE(terminal->waitForReceived(rebootFrame, 8000));
@@ -300,13 +318,58 @@ TEST_F(ConfigConversationTest, DecliningTheRebootLeavesTheTerminalToBeRebooted)
 {
     ASSERT_NO_FATAL_FAILURE(reachUnlocked());
     click("BtGravar");
-    ASSERT_TRUE(waitUntil([this] { return terminal->received().size() >= 260; }));
-    terminal->send("\x82GN\x83"); // any outcome is a written record
+    ASSERT_NO_FATAL_FAILURE(acceptWrite());
     ASSERT_TRUE(waitUntil([this] { return status() == "Aviso: Reiniciar Terminal!"; }));
     EXPECT_EQ(enabledButtons(),
               (QStringList{"BtPedeStatus", "BtDesbloqueio", "BtDefault", "BtReboot", "btnLog"}));
     EXPECT_TRUE(terminal->connected());
 }
+
+// The read-back after a write can fail too: the terminal refuses the read, or
+// never answers it. Either is a failed verification, told once, with no
+// reboot offer; a new write is then possible.
+struct ReadBackFailure
+{
+    const char *name;
+    QByteArray reply; // empty: the terminal stays silent
+    QString message;
+};
+
+class ReadBackFails : public ConfigConversationTest,
+                      public ::testing::WithParamInterface<ReadBackFailure>
+{
+};
+
+TEST_P(ReadBackFails, IsAFailedVerification)
+{
+    ASSERT_NO_FATAL_FAILURE(reachUnlocked());
+    prompts.yesNoAnswers.enqueue(true);
+    click("BtGravar");
+    ASSERT_TRUE(waitUntil([this] { return terminal->received().size() >= kRecordSize; }));
+    terminal->clearReceived();
+    terminal->send("\x82GO\x83");
+    ASSERT_TRUE(terminal->waitForReceived(ConfigFrames::readFrame("123456")));
+    if (!GetParam().reply.isEmpty())
+        terminal->send(GetParam().reply);
+    ASSERT_TRUE(waitUntil([this] { return status() == "Falha na verificação"; },
+                          2 * ConfigProtocol::kVerifyWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return !prompts.shown.isEmpty(); }));
+    EXPECT_EQ(messages(), QStringList{GetParam().message});
+    EXPECT_FALSE(protocol().verifying());
+    EXPECT_FALSE(protocol().rebootOfferRunning());
+
+    terminal->clearReceived();
+    click("BtGravar");
+    EXPECT_TRUE(waitUntil([this] { return terminal->received().size() >= kRecordSize; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verify, ReadBackFails,
+    ::testing::Values(
+        ReadBackFailure{"readRefused", "\x82LN\x83",
+                        QStringLiteral("Não foi possível efetuar a leitura\rVerifique a senha")},
+        ReadBackFailure{"silent", {}, QStringLiteral("Terminal Não Respondendo!")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ConfigConversationTest, WriteRefusesBlankFieldsAndShortNewPasswords)
 {
@@ -425,9 +488,7 @@ TEST_F(ConfigConversationTest, UnlockRefusedDuringTheRebootOfferIsShown)
     ASSERT_NO_FATAL_FAILURE(reachUnlocked());
     prompts.yesNoAnswers.enqueue(true);
     click("BtGravar");
-    ASSERT_TRUE(waitUntil([this] { return terminal->received().size() >= 260; }));
-    terminal->clearReceived();
-    terminal->send("\x82GO\x83");
+    ASSERT_NO_FATAL_FAILURE(acceptWrite());
     ASSERT_TRUE(terminal->waitForReceived(kUnlockFrame, 8000));
     terminal->send("\x82UN\x83");
     ASSERT_TRUE(waitUntil([this] { return prompts.shown.size() == 2; }));
@@ -447,9 +508,7 @@ TEST_F(ConfigConversationTest, WriteDuringTheRebootOfferIsIgnored)
     ASSERT_NO_FATAL_FAILURE(reachUnlocked());
     prompts.yesNoAnswers.enqueue(true);
     click("BtGravar");
-    ASSERT_TRUE(waitUntil([this] { return terminal->received().size() >= 260; }));
-    terminal->clearReceived();
-    terminal->send("\x82GO\x83");
+    ASSERT_NO_FATAL_FAILURE(acceptWrite());
     ASSERT_TRUE(waitUntil([this] { return prompts.shown.size() == 1; }));
     protocol().BtGravarClick();
     ASSERT_TRUE(terminal->waitForReceived(kRebootFrame, 8000));
@@ -474,9 +533,7 @@ TEST_P(RebootOfferClose, ClosingTheWindowEndsTheOffer)
     ASSERT_NO_FATAL_FAILURE(reachUnlocked());
     prompts.yesNoAnswers.enqueue(true);
     click("BtGravar");
-    ASSERT_TRUE(waitUntil([this] { return terminal->received().size() >= 260; }));
-    terminal->clearReceived();
-    terminal->send("\x82GO\x83");
+    ASSERT_NO_FATAL_FAILURE(acceptWrite());
     ASSERT_TRUE(waitUntil([this] { return prompts.shown.size() == 1; }));
     if (!GetParam().sentBeforeClose.isEmpty()) {
         ASSERT_TRUE(terminal->waitForReceived(GetParam().sentBeforeClose, 8000));

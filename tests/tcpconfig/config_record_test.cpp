@@ -397,3 +397,31 @@ TEST(DefaultRecord, HoldsTheBuiltInConfiguration)
     for (int offset : RecordLayout::uninterpretedOffsets())
         EXPECT_EQ(record.at(offset), 0) << "byte " << offset;
 }
+
+// A record read back after a write is compared on the bytes a terminal keeps:
+// its frame bytes (0, 1, 259) never count, a missing tail differs.
+TEST(Verify, DifferencesAreTheStoredBytesThatChanged)
+{
+    const ConfigRecord written = patterned();
+    QByteArray readBack = written.toBytes();
+    readBack[0] = char(0x82);
+    readBack[1] = 'F';
+    readBack[259] = char(0x83);
+    EXPECT_TRUE(StoredDifferences(written, readBack).isEmpty());
+
+    readBack[7] = char(readBack.at(7) ^ 0xFF);
+    readBack[150] = char(readBack.at(150) + 1);
+    EXPECT_EQ(StoredDifferences(written, readBack), (QList<int>{7, 150}));
+
+    EXPECT_EQ(StoredDifferences(written, readBack.left(257)), (QList<int>{7, 150, 257, 258}));
+}
+
+TEST(Verify, OffsetsAreNamedByTheControlThatStoresThem)
+{
+    // Two bytes of one text box name it once; a byte no control stores is named by its offset.
+    EXPECT_EQ(RecordLayout::fieldsAt({7, 20, 25, 150, 171, 19}),
+              (QStringList{"cbBaud1", "VIpLocal", "byte 150", "VNovaSenha",
+                           "rbClient/rbServer/rbSystem"}));
+    EXPECT_EQ(RecordLayout::fieldsAt({kRecordSize - 2, RecordLayout::kCom1}),
+              (QStringList{"byte 258", "cbCom1"}));
+}

@@ -34,6 +34,7 @@ protected:
         settings.reconnectDelayMs = 100;
         settings.recordDir = records.path();
         settings.configPassword = "246810";
+        settings.alteredByte = alteredByte;
         sim = std::make_unique<SimTerminal>(settings);
         QString error;
         ASSERT_TRUE(sim->enableConfigPort(23, &error)) << error.toStdString();
@@ -54,12 +55,25 @@ protected:
         click("BtLer");
     }
 
+    // Read and unlocked with the terminal's password.
+    void reachUnlocked()
+    {
+        ASSERT_NO_FATAL_FAILURE(connectAndRead("246810"));
+        ASSERT_TRUE(waitUntil([this] { return status() == "Retorno de Leitura"; }, kSimTimeoutMs));
+        click("BtDesbloqueio");
+        ASSERT_TRUE(
+            waitUntil([this] { return status() == "Terminal Desbloqueado"; }, kSimTimeoutMs));
+    }
+
     QByteArray storedFile() const
     {
         QFile file(sim->recordStore()->recordPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // A faulty terminal (set by a derived fixture's constructor) keeps written
+    // records with this byte inverted.
+    int alteredByte = -1;
     QTemporaryDir records;
     QTcpServer server;
     std::unique_ptr<SimTerminal> sim;

@@ -78,6 +78,75 @@ TEST_F(SimulatedTerminalTest, ChangedPasswordIsTheTerminalsFromThenOn)
     EXPECT_EQ(storedFile().mid(170, 7), QByteArray("x9y8z7") + '\0');
 }
 
+// A write the terminal refuses (it was never unlocked) is a failure: no reboot
+// offer, and the password change it carried is undone, so the window goes on
+// with the password the terminal still knows.
+TEST_F(SimulatedTerminalTest, RefusedWriteIsAFailureAndKeepsTheOldPassword)
+{
+    const QByteArray before = storedFile();
+    ASSERT_NO_FATAL_FAILURE(connectAndRead("246810"));
+    ASSERT_TRUE(waitUntil([this] { return status() == "Retorno de Leitura"; }, kSimTimeoutMs));
+    type("VNovaSenha", "x9y8z7");
+    protocol().BtGravarClick();
+    ASSERT_TRUE(waitUntil([this] { return status() == "Gravação não realizada"; }, kSimTimeoutMs));
+    ASSERT_TRUE(waitUntil([this] { return !prompts.shown.isEmpty(); }, kSimTimeoutMs));
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral(
+                  "Gravação não realizada!\rVerifique se o terminal está desbloqueado")});
+    EXPECT_EQ(edit("VSenhaAtual")->text(), "246810");
+    EXPECT_EQ(session.configRecord.slice(170, 7), QByteArray("246810") + '\0');
+    EXPECT_FALSE(protocol().rebootOfferRunning());
+    EXPECT_EQ(storedFile(), before);
+
+    // The window still talks to the terminal with the password it knows.
+    protocol().BtLerClick();
+    ASSERT_TRUE(waitUntil([this] { return status() == "Retorno de Leitura"; }, kSimTimeoutMs));
+    EXPECT_EQ(prompts.shown.size(), 1);
+}
+
+// A terminal that keeps something else than it was sent.
+class FaultySimulatedTerminalTest : public SimulatedTerminalTest
+{
+protected:
+    FaultySimulatedTerminalTest() { alteredByte = 7; } // cbBaud1
+};
+
+// The record read back after the write shows the difference: it is named,
+// and no reboot offer follows.
+TEST_F(FaultySimulatedTerminalTest, VerificationCatchesWhatTheTerminalStoredWrong)
+{
+    ASSERT_NO_FATAL_FAILURE(reachUnlocked());
+    list("cbBaud1")->setCurrentIndex(4);
+    emit list("cbBaud1")->activated(4);
+    prompts.yesNoAnswers.enqueue(true);
+    click("BtGravar");
+    ASSERT_TRUE(waitUntil([this] { return status() == "Falha na verificação"; }, kSimTimeoutMs));
+    ASSERT_TRUE(waitUntil([this] { return !prompts.shown.isEmpty(); }, kSimTimeoutMs));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Gravação não confere com o terminal!\r"
+                                                     "Campos diferentes: cbBaud1")});
+    EXPECT_EQ(prompts.shown.first().kind, ShownPrompt::Kind::Message);
+    EXPECT_EQ(storedFile().at(7), char(4 ^ 0xFF));
+    EXPECT_FALSE(protocol().rebootOfferRunning());
+    EXPECT_FALSE(protocol().verifying());
+    EXPECT_EQ(prompts.yesNoAnswers.size(), 1) << "no reboot offer";
+}
+
+// A sound terminal passes the verification and the reboot offer follows as
+// before; the stored record is the one sent.
+TEST_F(SimulatedTerminalTest, VerifiedWriteLeadsToTheRebootOffer)
+{
+    ASSERT_NO_FATAL_FAILURE(reachUnlocked());
+    list("cbBaud1")->setCurrentIndex(4);
+    emit list("cbBaud1")->activated(4);
+    prompts.yesNoAnswers.enqueue(false);
+    click("BtGravar");
+    ASSERT_TRUE(
+        waitUntil([this] { return status() == "Aviso: Reiniciar Terminal!"; }, kSimTimeoutMs));
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.first().kind, ShownPrompt::Kind::YesNo);
+    EXPECT_EQ(storedFile().mid(2, 257), session.configRecord.slice(2, 257));
+}
+
 TEST_F(SimulatedTerminalTest, LogoFrameIsStoredByTheTerminal)
 {
     ASSERT_NO_FATAL_FAILURE(connectAndRead("246810"));

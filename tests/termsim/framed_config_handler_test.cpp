@@ -74,6 +74,26 @@ TEST(ConfigRecordStore, RecordFileOutlivesTheStore)
         << "nor are its address and server made anew";
 }
 
+// A faulty terminal keeps one byte of every write inverted, in memory and in its file.
+TEST(ConfigRecordStore, FaultyTerminalKeepsOneByteInverted)
+{
+    QTemporaryDir dir;
+    ConfigRecordStore store(dir.path(), kTerminal);
+    store.setAlteredByte(7);
+    ASSERT_TRUE(store.load());
+    QByteArray written = store.record().toBytes();
+    written[1] = 'G';
+    written[7] = 4;
+    written[8] = 2;
+    ASSERT_TRUE(store.storeWritten(written));
+    QByteArray expected = written.mid(2, 257);
+    expected[5] = char(4 ^ 0xFF);
+    EXPECT_EQ(store.record().slice(2, 257), expected);
+    QFile file(store.recordPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().mid(2, 257), expected);
+}
+
 TEST(ConfigRecordStore, StoredNetworkSettingsReachTheFile)
 {
     QTemporaryDir dir;

@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](SimUnitSettings &u) {
                      u.terminal.recordFile = QStringLiteral("/srv/class/records/t9.rec");
                  }},
+        GoodLine{"faultyTerminal", "127.0.0.9 alter-write=7",
+                 [](SimUnitSettings &u) { u.terminal.alteredByte = 7; }},
         GoodLine{"recordAbsolute", "127.0.0.9 record=/var/t9.rec",
                  [](SimUnitSettings &u) { u.terminal.recordFile = QStringLiteral("/var/t9.rec"); }},
         GoodLine{"listedDevicesReplaceTheDefaultSet",
@@ -180,6 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "password must be six characters"},
         BadLine{"passwordWithoutConfigPort", "127.0.0.9 password=654321",
                 "password needs config-port (on the line, or --config-port)"},
+        BadLine{"alterOutsideTheStoredBytes", "127.0.0.9 config-port alter-write=259",
+                "alter-write must be a record offset from 2 to 258, not \"259\""},
+        BadLine{"alterWithoutConfigPort", "127.0.0.9 alter-write=7",
+                "alter-write needs config-port (on the line, or --config-port)"},
         BadLine{"recordWithoutConfigPort", "127.0.0.9 record=t9.rec",
                 "record needs config-port (on the line, or --config-port)"},
         BadLine{"weightWithoutScale", "127.0.0.9 printer=ack weight=1kg",

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kLogoFirst = 2;
 constexpr int kLogoLast = 241;
-constexpr int kStoredFirst = 2;
-constexpr int kStoredLast = 258;
+using RecordLayout::kStoredFirst;
+using RecordLayout::kStoredLast;
 
 // A MAC of the simulator's own, the terminal's address in its last four bytes.
 QByteArray macFor(const QHostAddress &terminal)
@@ -105,15 +105,15 @@ bool ConfigRecordStore::load(QString *error)
 
 QByteArray ConfigRecordStore::password() const
 {
-    const QByteArray field =
-        m_record.slice(RecordLayout::kNewPassword, RecordLayout::kNewPasswordLength);
-    const qsizetype zero = field.indexOf('\0');
-    return zero < 0 ? field : field.left(zero);
+    return StoredPassword(m_record);
 }
 
 bool ConfigRecordStore::storeWritten(const QByteArray &frame, QString *error)
 {
     m_record.write(kStoredFirst, frame.mid(kStoredFirst, kStoredLast - kStoredFirst + 1));
+    // A faulty terminal: what it keeps is not what it was sent.
+    if (m_alteredByte >= kStoredFirst && m_alteredByte <= kStoredLast)
+        m_record.set(m_alteredByte, m_record.at(m_alteredByte) ^ 0xFF);
     return saveRecord(error);
 }
 

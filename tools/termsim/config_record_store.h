@@ -32,6 +32,10 @@ public:
     // and the logo beside it in path + ".logo".
     void setRecordFile(const QString &path) { m_recordFile = path; }
 
+    // Makes the terminal a faulty one: every written record is kept with the
+    // byte at this offset (2..258) inverted. -1: kept as sent.
+    void setAlteredByte(int offset) { m_alteredByte = offset; }
+
     // Reads the record file, or makes and writes a new record when there is none.
     // False with a reason when the file cannot be read or written.
     bool load(QString *error = nullptr);
@@ -63,4 +67,5 @@ private:
     QString m_recordFile;
     ConfigRecord m_record;
     QByteArray m_logo;
+    int m_alteredByte = -1;
 };

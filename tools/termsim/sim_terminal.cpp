@@ -163,6 +163,7 @@ bool SimTerminal::enableConfigPort(quint16 port, QString *error)
     store->setServer(m_settings.server, m_settings.port);
     if (!m_settings.recordFile.isEmpty())
         store->setRecordFile(m_settings.recordFile);
+    store->setAlteredByte(m_settings.alteredByte);
     QString storeError;
     if (!store->load(&storeError)) {
         if (error)

@@ -34,6 +34,8 @@ struct SimTerminalSettings
     QByteArray configPassword = ConfigRecordStore::kDefaultPassword;
     // The record file itself, when it is not DIR/config-ADDR.rec in recordDir.
     QString recordFile;
+    // A faulty terminal keeps written records with this byte inverted; -1: none.
+    int alteredByte = -1;
     // The terminal's MAC, 12 hex digits: a record made anew carries it, so the
     // set-up menu, the framed protocol and port 4444 agree. Empty: a MAC made
     // from the address.

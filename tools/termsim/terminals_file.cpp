@@ -3,6 +3,7 @@
 #include "net_config_listener.h"
 #include "platform/cp1252.h"
 #include "sim_options.h"
+#include "tcpconfig/config_layout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,8 +55,8 @@ std::optional<QList<Field>> splitFields(const QByteArray &line, QString *error)
 
 const QList<QByteArray> kFlags = {"protocol",  "vt100",   "scale",
                                   "biometric", "graphic", "config-port"};
-const QList<QByteArray> kValues = {"mac",     "size",   "password", "record",
-                                   "printer", "weight", "serial",   "serial-port"};
+const QList<QByteArray> kValues = {"mac",    "size",   "password",    "record",     "printer",
+                                   "weight", "serial", "serial-port", "alter-write"};
 // The devices a line may list; a line that lists any has exactly those.
 const QList<QByteArray> kDevices = {"printer", "scale", "biometric", "graphic"};
 
@@ -135,7 +136,7 @@ public:
             *error = QStringLiteral("weight needs a scale (scale on the line, or --scale)");
             return std::nullopt;
         }
-        for (const char *needsPort : {"record", "password"}) {
+        for (const char *needsPort : {"record", "password", "alter-write"}) {
             if (seen.contains(needsPort) && !m_unit.configPort) {
                 *error = QStringLiteral("%1 needs config-port (on the line, or --config-port)")
                              .arg(QString::fromLatin1(needsPort));
@@ -173,6 +174,16 @@ private:
             m_unit.terminal.configPassword = Cp1252::fromUnicode(QString::fromUtf8(value));
             if (m_unit.terminal.configPassword.size() != 6)
                 return fail(QStringLiteral("password must be six characters"));
+        } else if (name == "alter-write") {
+            bool ok = false;
+            const int offset = value.toInt(&ok);
+            if (!ok || offset < RecordLayout::kStoredFirst || offset > RecordLayout::kStoredLast)
+                return fail(QStringLiteral("alter-write must be a record offset from %1 to %2, "
+                                           "not \"%3\"")
+                                .arg(RecordLayout::kStoredFirst)
+                                .arg(RecordLayout::kStoredLast)
+                                .arg(text));
+            m_unit.terminal.alteredByte = offset;
         } else if (name == "record") {
             m_unit.terminal.recordFile = QDir::cleanPath(m_folder.absoluteFilePath(text));
         } else if (name == "printer") {
@@ -292,6 +303,8 @@ QString TerminalsFileHelp()
         "  protocol | vt100    protocol mode, or VT100 mode despite --protocol\n"
         "  config-port         listen on port 23 (as --config-port does for all)\n"
         "  password=TEXT       the six-character password of a record made anew\n"
+        "  alter-write=OFFSET  a faulty terminal: every written record is kept with\n"
+        "                      the byte at OFFSET (2..258) inverted\n"
         "  record=FILE         the configuration record file (relative to the\n"
         "                      terminals file's folder; the logo goes to FILE.logo)\n"
         "  printer=ack|refuse|silent|none   printers and how they answer\n"
@@ -306,8 +319,8 @@ QString TerminalsFileHelp()
         "printer=, scale, biometric and graphic has the default devices (printers,\n"
         "fingerprint module, graphic display, and a scale with --scale); a line that\n"
         "lists any of them has exactly those. A device not fitted answers nothing:\n"
-        "what the host sends to its port is only kept for dump. record= and password=\n"
-        "need config-port. Addresses, MACs, serial devices and record files must\n"
-        "differ from line to line. Every bad line is reported as FILE:LINE: reason\n"
-        "and nothing starts (exit status 2).\n");
+        "what the host sends to its port is only kept for dump. record=, password=\n"
+        "and alter-write= need config-port. Addresses, MACs, serial devices and\n"
+        "record files must differ from line to line. Every bad line is reported as\n"
+        "FILE:LINE: reason and nothing starts (exit status 2).\n");
 }
