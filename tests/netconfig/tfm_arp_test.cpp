@@ -2,7 +2,7 @@
 // on the screen, and a click handing a terminal to the UDP window.
 
 #include "netconfig/tfm_arp.h"
-#include "platform/pump.h"
+#include "harness/pump.h"
 #include "udp_window_fixture.h"
 
 #include <QGuiApplication>

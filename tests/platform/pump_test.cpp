@@ -1,4 +1,4 @@
-#include "platform/pump.h"
+#include "harness/pump.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "byte_list.h"
 #include "config_window_fixture.h"
 #include "harness/lab_network.h"
-#include "platform/pump.h"
+#include "harness/pump.h"
 #include "sample_record.h"
 #include "scripted_terminal.h"
 #include "tcpconfig/config_frames.h"

@@ -1,7 +1,7 @@
 #include "scripted_terminal.h"
 
 #include "harness/loopback_client.h"
-#include "platform/pump.h"
+#include "harness/pump.h"
 
 #include <QHostAddress>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #pragma once
-// Waits that keep the window alive: pending events (socket notifications, timer
-// ticks, repaints) run while the caller waits.
+// Waits for tests: pending events (socket notifications, timer ticks,
+// repaints) run while the test waits. The program itself never waits this way;
+// its waits resume from timers.
 
 // Returns after ms milliseconds, having processed events all the while.
 void PumpMessagesFor(int ms);
