@@ -34,6 +34,21 @@ QByteArray countedWrite(char letter, const QByteArray &data)
            QByteArray::number(data.size()).rightJustified(3, '0') + data + "\x1b[4i";
 }
 
+// A print file of 50 lines of 50 bytes: 2500 bytes, three writes per copy.
+QByteArray pageOf50Lines()
+{
+    QByteArray content;
+    for (int i = 0; i < 50; ++i)
+        content += QByteArray::number(i).rightJustified(48, '.') + "\r\n";
+    return content;
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
 const QByteArray kAck("\x02\x1b\x01\x00\x00", 5);
 const QByteArray kRefusal("\x02\x1b\x02\x00\x00", 5);
 
@@ -110,14 +125,9 @@ TEST_F(PeripheralRoad, SerialPrintOfALongConsoleCommandGoesInWritesOf999)
 
 TEST_F(PeripheralRoad, AFileOfTwoCopiesGoesIn999And999And502PerCopy)
 {
-    QByteArray content;
-    for (int i = 0; i < 50; ++i)
-        content += QByteArray::number(i).rightJustified(48, '.') + "\r\n";
+    const QByteArray content = pageOf50Lines();
     const QString path = folders.program + QStringLiteral("pagina.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    ASSERT_TRUE(writeFile(path, content));
 
     prompts.fileAnswers.enqueue(path);
     named<QPushButton>("btCarrega")->click();
@@ -152,14 +162,9 @@ class FilePrintPaced : public PeripheralRoad,
 
 TEST_P(FilePrintPaced, DuringThePauseBetweenWrites)
 {
-    QByteArray content;
-    for (int i = 0; i < 50; ++i)
-        content += QByteArray::number(i).rightJustified(48, '.') + "\r\n";
+    const QByteArray content = pageOf50Lines();
     const QString path = folders.program + QStringLiteral("pagina.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    ASSERT_TRUE(writeFile(path, content));
     prompts.fileAnswers.enqueue(path);
     named<QPushButton>("btCarrega")->click();
     named<QLineEdit>("edCopia")->setText(QStringLiteral("2"));

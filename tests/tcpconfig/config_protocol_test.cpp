@@ -83,6 +83,17 @@ protected:
         terminal->send(stored);
     }
 
+    // Unlocked, written and verified: the reboot offer has been answered Yes
+    // and is waiting to unlock.
+    void startRebootOffer()
+    {
+        ASSERT_NO_FATAL_FAILURE(reachUnlocked());
+        prompts.yesNoAnswers.enqueue(true);
+        click("BtGravar");
+        ASSERT_NO_FATAL_FAILURE(acceptWrite());
+        ASSERT_TRUE(waitUntil([this] { return prompts.shown.size() == 1; }));
+    }
+
     // Connected, status good, the sample record read and the terminal unlocked.
     void reachUnlocked()
     {
@@ -485,10 +496,7 @@ const QByteArray kRebootFrame = bytes({0x82, 'B', 'Z', 0x83});
 // refused unlock is shown before the reboot frame goes out.
 TEST_F(ConfigConversationTest, UnlockRefusedDuringTheRebootOfferIsShown)
 {
-    ASSERT_NO_FATAL_FAILURE(reachUnlocked());
-    prompts.yesNoAnswers.enqueue(true);
-    click("BtGravar");
-    ASSERT_NO_FATAL_FAILURE(acceptWrite());
+    ASSERT_NO_FATAL_FAILURE(startRebootOffer());
     ASSERT_TRUE(terminal->waitForReceived(kUnlockFrame, 8000));
     terminal->send("\x82UN\x83");
     ASSERT_TRUE(waitUntil([this] { return prompts.shown.size() == 2; }));
@@ -505,11 +513,7 @@ TEST_F(ConfigConversationTest, UnlockRefusedDuringTheRebootOfferIsShown)
 // A second "Gravar" while the offer runs would race the reboot: it is ignored.
 TEST_F(ConfigConversationTest, WriteDuringTheRebootOfferIsIgnored)
 {
-    ASSERT_NO_FATAL_FAILURE(reachUnlocked());
-    prompts.yesNoAnswers.enqueue(true);
-    click("BtGravar");
-    ASSERT_NO_FATAL_FAILURE(acceptWrite());
-    ASSERT_TRUE(waitUntil([this] { return prompts.shown.size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(startRebootOffer());
     protocol().BtGravarClick();
     ASSERT_TRUE(terminal->waitForReceived(kRebootFrame, 8000));
     EXPECT_EQ(terminal->received(), kUnlockFrame + kRebootFrame);
@@ -530,11 +534,7 @@ class RebootOfferClose : public ConfigConversationTest,
 
 TEST_P(RebootOfferClose, ClosingTheWindowEndsTheOffer)
 {
-    ASSERT_NO_FATAL_FAILURE(reachUnlocked());
-    prompts.yesNoAnswers.enqueue(true);
-    click("BtGravar");
-    ASSERT_NO_FATAL_FAILURE(acceptWrite());
-    ASSERT_TRUE(waitUntil([this] { return prompts.shown.size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(startRebootOffer());
     if (!GetParam().sentBeforeClose.isEmpty()) {
         ASSERT_TRUE(terminal->waitForReceived(GetParam().sentBeforeClose, 8000));
     }
