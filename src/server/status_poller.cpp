@@ -91,7 +91,13 @@ void StatusPoller::onEcho(const QString &address, quint64 generation, const Echo
         return;
     }
     TerminalSlot &slot = m_server.terminalSlots()[address];
-    if (!reply.answered() && PingLadder::applyMiss(slot, m_session.retryLimit)) {
+    if (reply.answered())
+        emit echoAnswered(address, reply.elapsedMs);
+    const bool drop = !reply.answered() && PingLadder::applyMiss(slot, m_session.retryLimit);
+    if (!reply.answered())
+        emit echoMissed(address);
+    if (drop) {
+        emit terminalDropped(address);
         m_server.closeConnection(m_server.connections().at(index));
         if (m_view.biometricTicked() && m_biometricDropMark)
             m_biometricDropMark(address);

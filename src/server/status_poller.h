@@ -62,6 +62,11 @@ public:
 signals:
     // A tick has handled its last terminal (or ended at a dropped one).
     void tickFinished();
+    // One terminal's echo: answered after elapsedMs, or missed.
+    void echoAnswered(const QString &address, int elapsedMs);
+    void echoMissed(const QString &address);
+    // A terminal that missed too many echoes, just before it is disconnected.
+    void terminalDropped(const QString &address);
 
 private:
     void pollNext();

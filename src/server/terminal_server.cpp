@@ -291,8 +291,12 @@ void TerminalServer::ServidorClientError(QTcpSocket *connection)
 void TerminalServer::onReadyRead(QTcpSocket *connection)
 {
     const QByteArray data = connection->readAll();
-    if (m_reader && !data.isEmpty())
-        m_reader->ServidorClientRead(*connection, addressOf(connection), data);
+    if (data.isEmpty())
+        return;
+    const QString address = addressOf(connection);
+    emit dataReceived(address, data);
+    if (m_reader)
+        m_reader->ServidorClientRead(*connection, address, data);
 }
 
 void TerminalServer::rebuildGrid(const QString &except)

@@ -104,6 +104,8 @@ signals:
     void terminalAccepted(const QString &ip);
     // After a terminal's disconnect steps have run.
     void terminalDisconnected(const QString &ip);
+    // Every chunk a terminal sends, before the read handler sees it.
+    void dataReceived(const QString &ip, const QByteArray &data);
 
 private:
     struct Connection
