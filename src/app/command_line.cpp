@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "platform/ipv4_text.h"
+
 #include <array>
 
 namespace {
@@ -26,6 +28,29 @@ template <size_t N> bool oneOf(const std::array<const char *, N> &names, const Q
     return false;
 }
 
+// "--name VALUE" or "--name=VALUE": true when arg is the option, with value
+// (empty when missing) taken and i moved past it.
+bool optionValue(const QStringList &arguments, qsizetype &i, const QString &name, QString *value)
+{
+    const QString &arg = arguments.at(i);
+    if (arg.startsWith(name + QLatin1Char('='))) {
+        *value = arg.mid(name.size() + 1);
+        return true;
+    }
+    if (arg != name)
+        return false;
+    *value = i + 1 < arguments.size() ? arguments.at(++i) : QString();
+    return true;
+}
+
+// A TCP port number 1-65535, or 0.
+quint16 portNumber(const QString &text)
+{
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? quint16(port) : quint16(0);
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList &arguments)
@@ -39,18 +64,24 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             result.showHelp = true;
         } else if (arg == QLatin1String("--demo")) {
             result.demo = true;
-        } else if (arg == QLatin1String("--dir")) {
-            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
+        } else if (arg == QLatin1String("--headless")) {
+            result.headless = true;
+        } else if (QString value; optionValue(arguments, i, QStringLiteral("--dir"), &value)) {
+            if (value.isEmpty()) {
                 result.error = QStringLiteral("--dir needs a folder");
                 return result;
             }
-            result.dir = arguments.at(++i);
-        } else if (arg.startsWith(QLatin1String("--dir="))) {
-            result.dir = arg.mid(6);
-            if (result.dir.isEmpty()) {
-                result.error = QStringLiteral("--dir needs a folder");
+            result.dir = value;
+        } else if (optionValue(arguments, i, QStringLiteral("--port"), &value)) {
+            result.port = portNumber(value);
+            if (result.port == 0) {
+                result.error = QStringLiteral("--port needs a port number from 1 to 65535, not \"%1\"")
+                                   .arg(value);
                 return result;
             }
+        } else if (optionValue(arguments, i, QStringLiteral("--metrics"), &value)) {
+            if (!parseMetrics(value, &result))
+                return result;
         } else if (oneOf(kQtOptionsWithValue, arg)) {
             if (!arg.contains(QLatin1Char('=')))
                 ++i;
@@ -64,13 +95,47 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             return result;
         }
     }
+    if (!result.headless && (result.port != 0 || result.metricsPort != 0)) {
+        result.error = QStringLiteral("--port and --metrics go with --headless");
+        return result;
+    }
+    if (result.headless && result.demo)
+        result.error = QStringLiteral("--demo shows the window; it does not go with --headless");
     return result;
+}
+
+bool CommandLine::parseMetrics(const QString &value, CommandLine *result)
+{
+    const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
+    const QString host = colon < 0 ? QString() : value.left(colon);
+    const QString portText = colon < 0 ? value : value.mid(colon + 1);
+    result->metricsPort = portNumber(portText);
+    if (result->metricsPort == 0) {
+        result->error = QStringLiteral("--metrics needs [ADDRESS:]PORT with a port from 1 to "
+                                       "65535, not \"%1\"")
+                            .arg(value);
+        return false;
+    }
+    if (host.isEmpty() || host == QLatin1String("localhost")) {
+        result->metricsAddress = QHostAddress(QHostAddress::LocalHost);
+        return true;
+    }
+    const std::optional<quint32> address = parseIpv4(host);
+    if (!address) {
+        result->error =
+            QStringLiteral("--metrics: \"%1\" is not an IPv4 address such as 127.0.0.1 or 0.0.0.0")
+                .arg(host);
+        return false;
+    }
+    result->metricsAddress = QHostAddress(*address);
+    return true;
 }
 
 QString CommandLine::helpText()
 {
     return QStringLiteral(
         "Usage: varnelo [--dir DIR] [--demo] [--version] [--help]\n"
+        "       varnelo --headless [--dir DIR] [--port N] [--metrics [ADDRESS:]PORT]\n"
         "\n"
         "Installs, tests and configures networked microterminals: terminals connect\n"
         "to its server (TCP port 1001 unless set otherwise), it lists them, echoes\n"
@@ -88,6 +153,18 @@ QString CommandLine::helpText()
         "              new temporary folder (or in DIR with --dir), so your own are\n"
         "              left alone. Loopback has no ARP, so the grid shows MAC.DESC\n"
         "              where a real terminal's MAC would be\n"
+        "  --headless  run without a window, for a production line or a site\n"
+        "              server: the terminal server starts at once, greets and\n"
+        "              polls terminals as the window does and writes Log.txt and\n"
+        "              Log.csv; every event is printed on standard output as one\n"
+        "              JSON object per line. SIGTERM or Ctrl+C closes every\n"
+        "              connection and writes the logs. Needs no display\n"
+        "  --port N    with --headless: listen on port N instead of the settings'\n"
+        "  --metrics [ADDRESS:]PORT\n"
+        "              with --headless: serve /metrics in Prometheus' text format\n"
+        "              over HTTP. A bare PORT listens on 127.0.0.1 only; to be\n"
+        "              scraped from other machines write the address out, for\n"
+        "              example 0.0.0.0:9464\n"
         "  --version   print the version and exit\n"
         "  --help      print this text and exit\n"
         "\n"

@@ -1,6 +1,6 @@
 #include "app/demo_mode.h"
 
-#include "app/main_settings.h"
+#include "core/main_settings.h"
 #include "app/peripheral_components.h"
 #include "app/tfm_varnelo.h"
 #include "demo_terminals.h"

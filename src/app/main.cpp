@@ -1,13 +1,16 @@
 // Program entry: parse the command line, set up the platform facilities, build
-// the main window and run the event loop until it closes.
+// the core and the main window (or the headless monitor) and run the event
+// loop until it closes.
 
 #include "app/command_line.h"
 #include "app/demo_mode.h"
+#include "app/headless_program.h"
 #include "app/instance_lock.h"
 #include "app/termination_signals.h"
 #include "app/tfm_varnelo.h"
 #include "app/translations.h"
 #include "app/udp_tool.h"
+#include "core/varnelo_core.h"
 #include "demo_terminals.h"
 #include "netconfig/udp_window_state.h"
 #include "peripherals/tfm_biometrico.h"
@@ -40,6 +43,9 @@ int main(int argc, char **argv)
         std::printf("varnelo %s\n", VARNELO_VERSION);
         return 0;
     }
+
+    if (cmd.headless)
+        return RunHeadless(cmd, argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varnelo"));
@@ -75,9 +81,10 @@ int main(int argc, char **argv)
 
     // The main window first, then the fingerprint and biometric windows, which
     // stay hidden until a test shows them; the program ends with the main window.
-    TfmVarnelo window(platform);
+    VarneloCore core(platform);
+    TfmVarnelo window(core);
     prompts.setParent(&window);
-    InstallUdpTool(window, std::make_shared<UdpWindowState>());
+    InstallUdpTool(window, core, std::make_shared<UdpWindowState>());
     TfmFinger finger;
     TfmBiometrico biometrico;
     window.attachBiometricWindows(finger, biometrico);

@@ -1,7 +1,7 @@
 #include "app/message_components.h"
 
 #include "app/main_menu.h"
-#include "platform/platform.h"
+#include "core/varnelo_core.h"
 #include "server/log_exports.h"
 #include "server/message_handler.h"
 #include "server/status_poller.h"
@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 
 MessagePanels MessagePanels::build(QWidget *parent, QWidget *memo)
 {
@@ -25,25 +24,15 @@ MessageComponents::MessageComponents(Parts parts)
                                       nullptr, std::move(parts.setWindowWide)}),
       m_memoPopup(parts.panels.memo)
 {
-    m_handler = std::make_unique<MessageHandler>(MessageHandler::Parts{
-        parts.server, parts.serverView, m_view, m_view, parts.session, *parts.platform.clock});
-    parts.server.setReader(m_handler.get());
-    m_poller = std::make_unique<StatusPoller>(StatusPoller::Parts{
-        parts.server, parts.serverView, parts.tmStatus, parts.platform.icmp, parts.session,
-        parts.settings, *parts.platform.prompts, *parts.platform.clock});
-    m_logs = std::make_unique<LogExports>(
-        LogExports::Parts{parts.serverView, m_view, parts.session, *parts.platform.prompts,
-                          *parts.platform.clock, parts.platform.folders.program});
-    connectWidgets(parts.menu, parts.tmStatus);
 }
 
 MessageComponents::~MessageComponents() = default;
 
-void MessageComponents::connectWidgets(const MainMenu &menu, QTimer &tmStatus)
+void MessageComponents::connectTo(VarneloCore &core, const MainMenu &menu)
 {
-    MessageHandler *handler = m_handler.get();
-    StatusPoller *poller = m_poller.get();
-    LogExports *logs = m_logs.get();
+    MessageHandler *handler = &core.handler();
+    StatusPoller *poller = &core.poller();
+    LogExports *logs = &core.logs();
     MainMessageView::Widgets &w = m_view.widgets();
 
     QObject::connect(w.reception.cbRecebe, &QCheckBox::clicked, poller,
@@ -51,11 +40,9 @@ void MessageComponents::connectWidgets(const MainMenu &menu, QTimer &tmStatus)
     QObject::connect(w.reception.edTerminador, &QLineEdit::textChanged, poller,
                      [handler] { handler->edTerminadorChange(); });
 
-    QObject::connect(&tmStatus, &QTimer::timeout, poller, &StatusPoller::tmStatusTimer);
     QObject::connect(menu.NRetry, &QAction::triggered, poller, &StatusPoller::NRetryClick);
     QObject::connect(menu.PedidoStatus1, &QAction::triggered, poller,
                      &StatusPoller::PedidoStatus1Click);
-
     QObject::connect(m_memoPopup.SalvarLogcsv1, &QAction::triggered, poller,
                      [logs] { logs->SalvarLogcsv1Click(); });
     QObject::connect(m_memoPopup.Limpar1, &QAction::triggered, poller,

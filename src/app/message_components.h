@@ -1,7 +1,7 @@
 #pragma once
-// The main window's handling of what terminals send, its reachability poll
-// and its log exports, with the panels they use: made by the window, which
-// places the panels, and wired to the widgets here.
+// The main window's face of what terminals send, of the reachability poll and
+// of the log exports: the panels and the view over them, made by the window,
+// which places the panels, and their widgets wired to the core's handlers.
 
 #include "app/error_list_panel.h"
 #include "app/main_message_view.h"
@@ -10,16 +10,8 @@
 #include <functional>
 #include <memory>
 
-class IniProfile;
-class LogExports;
-class MessageHandler;
-class QTimer;
-class ServerView;
-class StatusPoller;
-class TerminalServer;
+class VarneloCore;
 struct MainMenu;
-struct Platform;
-struct SessionState;
 
 struct MessagePanels
 {
@@ -36,12 +28,6 @@ class MessageComponents
 public:
     struct Parts
     {
-        TerminalServer &server;
-        ServerView &serverView;
-        SessionState &session;
-        IniProfile &settings;
-        const Platform &platform;
-        QTimer &tmStatus;
         const MainMenu &menu;
         MessagePanels panels;
         std::function<void(bool)> setWindowWide;
@@ -50,17 +36,13 @@ public:
     explicit MessageComponents(Parts parts);
     ~MessageComponents();
 
-    [[nodiscard]] MessageHandler &handler() { return *m_handler; }
-    [[nodiscard]] StatusPoller &poller() { return *m_poller; }
-    [[nodiscard]] LogExports &logs() { return *m_logs; }
+    // The widgets to the core's read handler, poll and log exports, once the
+    // core has been attached to this view.
+    void connectTo(VarneloCore &core, const MainMenu &menu);
+
     [[nodiscard]] MainMessageView &view() { return m_view; }
 
 private:
-    void connectWidgets(const MainMenu &menu, QTimer &tmStatus);
-
     MainMessageView m_view;
     MemoPopup m_memoPopup;
-    std::unique_ptr<MessageHandler> m_handler;
-    std::unique_ptr<StatusPoller> m_poller;
-    std::unique_ptr<LogExports> m_logs;
 };

@@ -1,12 +1,14 @@
 #include "app/tfm_varnelo.h"
 
 #include "app/bench_probe.h"
+#include "core/main_settings.h"
+#include "core/varnelo_core.h"
 #include "app/biometric_components.h"
 #include "app/command_mode_panel.h"
 #include "app/graphic_components.h"
 #include "app/log_panel.h"
 #include "app/main_server_view.h"
-#include "app/main_settings.h"
+#include "core/main_settings.h"
 #include "app/peripheral_components.h"
 #include "app/peripheral_test_components.h"
 #include "app/serial_panel.h"
@@ -48,38 +50,30 @@
 #include <QVBoxLayout>
 
 const QString TfmVarnelo::kPelmoraFile = QStringLiteral("C:\\Pelmora\\Tolvex.ini");
-const QString TfmVarnelo::kSettingsWriteFix =
-    QStringLiteral("\r\rO Varnelo abre com as configurações padrão e não guardará as "
-                   "alterações. Dê ao seu usuário permissão de gravação nessa pasta (ou libere "
-                   "espaço no disco), ou inicie o programa com --dir e uma pasta sua, por "
-                   "exemplo: varnelo --dir ~/varnelo");
 
 namespace {
 constexpr int kInitialHeight = 480;
-constexpr int kSerialTestIntervalMs = 1000;
-constexpr quint8 kBiometricRowUnused = 255;
 } // namespace
 
-TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
-    : QMainWindow(parent), m_platform(platform), m_settings(platform.folders.settingsFile()),
-      m_arp(*platform.commands, *platform.clock, VendorPrefixes(), tempFolderOf(platform.folders)),
-      m_log(platform.folders.program)
+TfmVarnelo::TfmVarnelo(VarneloCore &core, QWidget *parent)
+    : QMainWindow(parent), m_core(core)
 {
     setObjectName(QStringLiteral("fmVarnelo"));
     setWindowTitle(QStringLiteral("Varnelo"));
     buildUi();
 
+    const Platform &platform = m_core.platform();
     m_view = std::make_unique<MainServerView>(MainServerView::Widgets{
         this, m_serverPanel.mmDados, m_status, m_serverPanel.BtIniciar, m_serverPanel.VPorta,
         m_cbCriaLog, m_cbProtocolo, m_menu.Parar1, m_biometricPanel.cbBiometrico});
-    m_server = std::make_unique<TerminalServer>(TerminalServer::Parts{
-        *m_view, m_arp, m_log, *m_tmStatus, *m_platform.prompts, *m_platform.clock});
     m_messages = std::make_unique<MessageComponents>(MessageComponents::Parts{
-        *m_server, *m_view, m_session, m_settings, m_platform, *m_tmStatus, m_menu, m_messagePanels,
-        [this](bool wide) { setErrorPanelShown(wide); }});
+        m_menu, m_messagePanels, [this](bool wide) { setErrorPanelShown(wide); }});
+    m_core.attach({*m_view, m_messages->view(), m_messages->view()});
+    m_server = &m_core.server();
+    m_messages->connectTo(m_core, m_menu);
     m_peripherals = std::make_unique<PeripheralComponents>(PeripheralComponents::Parts{
-        *m_server, *m_view, m_messages->handler(), m_session, m_settings, m_platform,
-        *m_tmPeriferico, m_menu,
+        *m_server, *m_view, m_core.handler(), m_core.session(), m_core.settings(), platform,
+        m_core.tmPeriferico(), m_menu,
         MainPeripheralView::Widgets{this, m_peripheralPanel, m_messagePanels.reception,
                                     m_cbProtocolo, m_serverPanel.mmDados, m_menu.Parar1,
                                     m_peripheralTestsPanel.cbBalanca}});
@@ -89,14 +83,14 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
     boxes.cbBalanca = m_peripheralTestsPanel.cbBalanca;
     boxes.cbImprimeP = m_peripheralTestsPanel.cbImprimeP;
     m_peripheralTests = std::make_unique<PeripheralTestComponents>(PeripheralTestComponents::Parts{
-        *m_server, *m_view, m_messages->handler(), m_peripherals->view(), m_peripherals->display(),
-        m_peripherals->console(), m_session, m_settings, m_platform, *m_tmPeriferico,
-        *m_tmTesteSerial, m_menu,
+        *m_server, *m_view, m_core.handler(), m_peripherals->view(), m_peripherals->display(),
+        m_peripherals->console(), m_core.session(), m_core.settings(), platform,
+        m_core.tmPeriferico(), m_core.tmTesteSerial(), m_menu,
         MainPeripheralTestsView::Widgets{m_peripheralTestsPanel, m_edPortaCom,
                                          m_serverPanel.mmDados, &m_menu},
         nullptr});
-    m_graphic = std::make_unique<GraphicComponents>(m_graphicPanel, *m_server, *m_platform.prompts,
-                                                    m_platform.folders.program);
+    m_graphic = std::make_unique<GraphicComponents>(m_graphicPanel, *m_server, *platform.prompts,
+                                                    platform.folders.program);
     m_serverPanel.sgStatus->setModel(&m_server->grid());
     m_gridDelegate = new StatusGridDelegate(VendorPrefixes(), m_serverPanel.sgStatus);
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
@@ -110,9 +104,10 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
 
 void TfmVarnelo::showStartupNotices()
 {
-    const QString icmpReason = m_platform.icmp ? m_platform.icmp->unavailableReason() : QString();
+    const Platform &platform = m_core.platform();
+    const QString icmpReason = platform.icmp ? platform.icmp->unavailableReason() : QString();
     const SerialAccess serial = SerialAccessOf(
-        SerialDeviceFor(QStringLiteral("COM") + m_edPortaCom->text().trimmed(), &m_settings));
+        SerialDeviceFor(QStringLiteral("COM") + m_edPortaCom->text().trimmed(), &m_core.settings()));
     m_status->setNotices(
         StartupNotices(icmpReason, serial, QCoreApplication::applicationFilePath()));
 }
@@ -120,31 +115,25 @@ void TfmVarnelo::showStartupNotices()
 void TfmVarnelo::attachBiometricWindows(TfmFinger &finger, TfmBiometrico &biometrico)
 {
     m_biometric = std::make_unique<BiometricComponents>(BiometricComponents::Parts{
-        *this, m_biometricPanel, *m_server, m_messages->handler(), m_messages->poller(), m_session,
-        m_platform, finger, biometrico});
+        *this, m_biometricPanel, *m_server, m_core.handler(), m_core.poller(), m_core.session(),
+        m_core.platform(), finger, biometrico});
 }
 
 void TfmVarnelo::registerBuiltInTools()
 {
     // The configuration window deletes itself when closed and is made anew at
     // its next use, with the grid's addresses of that moment; its record lives
-    // on in m_configSession.
+    // on in the core.
     setToolFactory(ToolWindows::Tool::TcpConfig, [this](const ToolRequest &) {
         TcpConfigLinks links;
         links.gridAddresses = m_server->grid().column(StatusGridModel::Ip);
         links.udpConfig = [this] { UDPConfig1Click(); };
         links.termConfig = [this] { ConfigTerm1Click(); };
-        return new TfmTCPConfig(m_platform, m_configSession, std::move(links));
+        return new TfmTCPConfig(m_core.platform(), m_core.configSession(), std::move(links));
     });
 
-    m_configTermState.fourthVendorPrefix = VendorPrefixes().fourth();
-    m_configTermState.gridMacFor = [this](const QString &address) {
-        const StatusGridModel &grid = m_server->grid();
-        const int row = grid.FindGridRow(address);
-        return row < 0 ? QString() : grid.cell(row, StatusGridModel::Mac);
-    };
     setToolFactory(ToolWindows::Tool::ConfigTerm, [this](const ToolRequest &request) {
-        auto *window = new TfmConfigTerm(m_platform, m_configTermState);
+        auto *window = new TfmConfigTerm(m_core.platform(), m_core.configTermState());
         for (const QString &address : request.addresses.items)
             window->addAddress(address);
         if (request.addresses.selected >= 0)
@@ -211,19 +200,11 @@ void TfmVarnelo::buildUi()
     layout->addWidget(m_messagePanels.errors.pnLogErro);
     scroll->setWidget(central);
     setCentralWidget(scroll);
-
-    m_tmStatus = new QTimer(this);
-    m_tmStatus->setObjectName(QStringLiteral("tmStatus"));
-    m_tmPeriferico = new QTimer(this);
-    m_tmPeriferico->setObjectName(QStringLiteral("tmPeriferico"));
-    m_tmTesteSerial = new QTimer(this);
-    m_tmTesteSerial->setObjectName(QStringLiteral("tmTesteSerial"));
-    m_tmTesteSerial->setInterval(kSerialTestIntervalMs);
 }
 
 void TfmVarnelo::connectHandlers()
 {
-    TerminalServer *server = m_server.get();
+    TerminalServer *server = m_server;
     const ServerPanel &p = m_serverPanel;
     connect(p.BtIniciar, &QPushButton::clicked, server, [server] { server->BtIniciarClick(); });
     connect(p.BtSair, &QPushButton::clicked, this, &TfmVarnelo::BtSairClick);
@@ -262,55 +243,31 @@ void TfmVarnelo::connectHandlers()
     connect(m.Parar1, &QAction::triggered, this, &TfmVarnelo::Parar1Click);
     // The notices in full, when the technician asks for them.
     connect(m_status->noticesButton(), &QToolButton::clicked, this, [this] {
-        m_platform.prompts->message(m_status->noticesButton()->toolTip(), QStringLiteral("Aviso"),
-                                    Prompts::Icon::Warning);
+        m_core.platform().prompts->message(m_status->noticesButton()->toolTip(),
+                                           QStringLiteral("Aviso"), Prompts::Icon::Warning);
     });
-}
-
-QString TfmVarnelo::tempFolderOf(const Folders &folders)
-{
-    return folders.temp.isEmpty() ? folders.program : folders.temp;
 }
 
 void TfmVarnelo::FormCreate()
 {
-    // 1-3: shared state and the Pelmora item (the ARP list and the folders
-    // were made with the window).
-    m_session.LocalAddresses = FillLocalAddresses({});
-    m_session.biometricRowStates.fill(kBiometricRowUnused);
+    const Platform &platform = m_core.platform();
     m_menu.Pelmora1->setVisible(QFile::exists(LocalPathOf(kPelmoraFile)));
-    m_session.KnownCodes.clear();
-
-    // 4: the command list of the console.
+    // The command list of the console.
     m_peripherals->console().Carregar1Click();
-
-    // 5-7: width, Windows family, grid columns.
     resize(kNarrowWidth, initialHeight());
-    m_session.OsKind = m_platform.host->osKind();
-    m_arp.setOsKind(m_session.OsKind);
     m_serverPanel.setGridColumnWidths();
 
-    // 8: the PC's addresses in status panel 1.
-    m_session.LocalAddresses = FillLocalAddresses(m_platform.host->localAddresses());
-    m_status->setText(1, JoinLocalAddresses(m_session.LocalAddresses));
-
-    // 9: nothing of this window waits in the event queue yet, so there is
-    // nothing to let run before going on.
-    m_session.PrintPortLetter = QStringLiteral("h");
-
-    // 10: first start writes the seven keys.
-    MainSettings settings(m_settings);
-    if (!settings.exists() && !settings.writeFirstStart()) {
-        m_platform.prompts->message(
-            QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
-                m_platform.folders.program + kSettingsWriteFix,
-            QStringLiteral("Erro"), Prompts::Icon::Error);
+    // The shared state, the PC's addresses (shown in status panel 1), the
+    // settings and the first ARP read.
+    const bool started = m_core.start();
+    m_status->setText(1, JoinLocalAddresses(m_core.session().LocalAddresses));
+    if (!started) {
+        platform.prompts->message(QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
+                                      platform.folders.program + VarneloCore::kSettingsWriteFix,
+                                  QStringLiteral("Erro"), Prompts::Icon::Error);
         return;
     }
-
-    // 11-12
     applySettings();
-    m_arp.ReadArpTable();
 }
 
 int TfmVarnelo::initialHeight() const
@@ -325,12 +282,9 @@ int TfmVarnelo::initialHeight() const
 
 void TfmVarnelo::applySettings()
 {
-    const MainSettingsValues v = MainSettings(m_settings).read();
-    m_session.baudRate = v.baudRate;
+    const MainSettingsValues v = m_core.applySettings();
     if (QAction *speed = m_menu.speedItem(v.baudRate))
         speed->setChecked(true);
-    m_tmStatus->setInterval(v.statusIntervalMs);
-    m_tmPeriferico->setInterval(v.peripheralIntervalMs);
     m_menu.DesativarAutoTeste1->setChecked(v.autoTestWifi);
     m_menu.ConectaAuto1->setChecked(v.connectAuto);
     // As if the user had clicked the box, so whatever follows the mode follows.
@@ -338,12 +292,7 @@ void TfmVarnelo::applySettings()
         m_cbProtocolo->click();
     m_edPortaCom->setText(v.comPort);
     m_serverPanel.VPorta->setText(v.tcpPort);
-    m_session.retryLimit = v.retry;
-
-    const VendorPrefixes prefixes = VendorPrefixes::fromSettings(m_settings);
-    m_arp.setPrefixes(prefixes);
-    m_gridDelegate->setPrefixes(prefixes);
-    m_configTermState.fourthVendorPrefix = prefixes.fourth();
+    m_gridDelegate->setPrefixes(VendorPrefixes::fromSettings(m_core.settings()));
 }
 
 void TfmVarnelo::FormActivate()
@@ -399,22 +348,11 @@ void TfmVarnelo::FormDestroy()
         return;
     m_destroyed = true;
     m_tools.destroyAll();
-    m_session.KnownCodes.clear();
     // Failures while closing are not reported: the program is ending.
-    MainSettings(m_settings)
+    MainSettings(m_core.settings())
         .writeOnClose(m_edPortaCom->text(), m_serverPanel.VPorta->text(),
                       m_cbProtocolo->isChecked());
-    m_arp.deleteTempFile();
-    if (m_cbCriaLog->isChecked() && m_log.append(LogLines::windowClosed(m_platform.clock->now()))) {
-        // The terminals still connected, one line each.
-        for (const QString &ip : m_server->grid().column(StatusGridModel::Ip)) {
-            if (!ip.isEmpty() && !m_log.append(LogLines::terminalListItem(ip)))
-                break;
-        }
-    }
-    m_tmStatus->stop();
-    m_tmPeriferico->stop();
-    m_server->closeListening();
+    m_core.shutdown(m_cbCriaLog->isChecked());
 }
 
 void TfmVarnelo::endApplication()
@@ -432,52 +370,47 @@ void TfmVarnelo::BtSairClick()
 
 void TfmVarnelo::Sair1Click()
 {
-    m_tmStatus->stop();
-    m_tmPeriferico->stop();
-    m_server->closeListening();
+    m_core.stopServing();
     endApplication();
 }
 
 void TfmVarnelo::Diretrio1Click()
 {
-    m_platform.commands->winExec(QStringLiteral("explorer.exe ") + m_platform.folders.program,
+    m_core.platform().commands->winExec(QStringLiteral("explorer.exe ") + m_core.platform().folders.program,
                                  true);
 }
 
 void TfmVarnelo::GerenciadorDispositivo1Click()
 {
-    m_platform.commands->shellExecute(QStringLiteral("devmgmt.msc"), false);
+    m_core.platform().commands->shellExecute(QStringLiteral("devmgmt.msc"), false);
 }
 
 void TfmVarnelo::Pelmora1Click()
 {
     // The same file whose presence shows the item: the local one, not the
     // Windows spelling, which names nothing here.
-    m_platform.commands->winExec(QStringLiteral("Notepad.exe ") + LocalPathOf(kPelmoraFile), true);
+    m_core.platform().commands->winExec(QStringLiteral("Notepad.exe ") + LocalPathOf(kPelmoraFile), true);
 }
 
 void TfmVarnelo::NetInfo1Click()
 {
-    m_platform.commands->winExec(QStringLiteral("cmd /k ncpa.cpl"), false);
+    m_core.platform().commands->winExec(QStringLiteral("cmd /k ncpa.cpl"), false);
 }
 
 void TfmVarnelo::ConectaAuto1Click()
 {
-    (void)MainSettings(m_settings).writeConnectAuto(m_menu.ConectaAuto1->isChecked());
+    (void)MainSettings(m_core.settings()).writeConnectAuto(m_menu.ConectaAuto1->isChecked());
 }
 
 void TfmVarnelo::DesativarAutoTeste1Click()
 {
-    (void)MainSettings(m_settings).writeAutoTestWifi(m_menu.DesativarAutoTeste1->isChecked());
+    (void)MainSettings(m_core.settings()).writeAutoTestWifi(m_menu.DesativarAutoTeste1->isChecked());
 }
 
 void TfmVarnelo::Parar1Click()
 {
     const bool ticked = m_menu.Parar1->isChecked();
-    if (ticked)
-        m_tmStatus->start();
-    else
-        m_tmStatus->stop();
+    m_core.setStatusActive(ticked);
     m_serverPanel.StatusAtivo1->setChecked(ticked);
 }
 
@@ -499,7 +432,7 @@ TfmVarnelo::ToolRequest TfmVarnelo::toolRequest() const
     const int row = grid.FindGridRow(request.selectedTerminal);
     if (!request.selectedTerminal.isEmpty() && row >= 0)
         request.selectedMac = grid.cell(row, StatusGridModel::Mac);
-    request.localAddresses = m_session.LocalAddresses;
+    request.localAddresses = m_core.session().LocalAddresses;
     return request;
 }
 
@@ -528,6 +461,6 @@ void TfmVarnelo::ConfigTerm1Click()
     }
     ToolRequest request = toolRequest();
     request.addresses = ConfigTermAddresses(m_server->grid().column(StatusGridModel::Ip),
-                                            request.selectedTerminal, m_session.LocalAddresses);
+                                            request.selectedTerminal, m_core.session().LocalAddresses);
     openTool(ToolWindows::Tool::ConfigTerm, request);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The main window: a composition root that builds the controls, the settings
-// and the terminal server, runs start-up and close, and wires the main menu.
+// The main window: builds the controls over the core it is given, implements
+// the views the core's server, read handler and poll show on, runs the
+// window's part of start-up and close, and wires the main menu.
 
 #include "app/biometric_panel.h"
 #include "app/config_term_addresses.h"
@@ -11,13 +12,6 @@
 #include "app/peripheral_tests_panel.h"
 #include "app/server_panel.h"
 #include "app/tool_windows.h"
-#include "netconfig/arp_mac_table.h"
-#include "netconfig/config_term_state.h"
-#include "platform/ini_profile.h"
-#include "platform/platform.h"
-#include "server/log_file.h"
-#include "server/session_state.h"
-#include "tcpconfig/config_session.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -36,6 +30,7 @@ class StatusPanels;
 class TerminalServer;
 class TfmBiometrico;
 class TfmFinger;
+class VarneloCore;
 
 class TfmVarnelo : public QMainWindow
 {
@@ -44,8 +39,6 @@ public:
     static constexpr int kNarrowWidth = 540; // error panel out of view
     static constexpr int kWideWidth = 725;   // error panel shown
     static const QString kPelmoraFile;       // "C:\Pelmora\Tolvex.ini"
-    // Said after the settings file's write failure: what the technician can do.
-    static const QString kSettingsWriteFix;
 
     // What a tool window is opened with.
     struct ToolRequest
@@ -57,7 +50,7 @@ public:
     };
     using ToolFactory = std::function<QWidget *(const ToolRequest &)>;
 
-    explicit TfmVarnelo(const Platform &platform, QWidget *parent = nullptr);
+    explicit TfmVarnelo(VarneloCore &core, QWidget *parent = nullptr);
     ~TfmVarnelo() override;
 
     // Joins the fingerprint and biometric windows, made after this one, to
@@ -84,23 +77,15 @@ public:
     // The error panel at the right is shown by widening the window.
     void setErrorPanelShown(bool shown);
 
-    [[nodiscard]] TerminalServer &server() { return *m_server; }
     [[nodiscard]] MessageComponents &messages() { return *m_messages; }
     [[nodiscard]] PeripheralComponents &peripherals() { return *m_peripherals; }
     [[nodiscard]] GraphicComponents &graphic() { return *m_graphic; }
     // Null until attachBiometricWindows().
     [[nodiscard]] BiometricComponents *biometric() { return m_biometric.get(); }
     [[nodiscard]] PeripheralTestComponents &peripheralTests() { return *m_peripheralTests; }
-    [[nodiscard]] SessionState &session() { return m_session; }
-    [[nodiscard]] ArpMacTable &arp() { return m_arp; }
-    [[nodiscard]] IniProfile &settingsFile() { return m_settings; }
     [[nodiscard]] ToolWindows &toolWindows() { return m_tools; }
     [[nodiscard]] const MainMenu &menu() const { return m_menu; }
     [[nodiscard]] StatusPanels &statusPanels() { return *m_status; }
-    [[nodiscard]] const Platform &platform() const { return m_platform; }
-    [[nodiscard]] QString tempFolder() const { return tempFolderOf(m_platform.folders); }
-    // The platform's temporary folder, or the program folder when it has none.
-    [[nodiscard]] static QString tempFolderOf(const Folders &folders);
 
 signals:
     // Sair, BtSair or closing the window: the application is to end.
@@ -127,15 +112,7 @@ private:
     // The window's height at start: its controls' height, within the screen.
     [[nodiscard]] int initialHeight() const;
 
-    Platform m_platform;
-    SessionState m_session;
-    // The configuration window's record and flags outlive the window itself.
-    ConfigSession m_configSession;
-    // The configuration terminal's screen likewise outlives its window.
-    ConfigTermState m_configTermState;
-    IniProfile m_settings;
-    ArpMacTable m_arp;
-    LogFile m_log;
+    VarneloCore &m_core;
     ToolWindows m_tools;
     std::array<ToolFactory, static_cast<size_t>(ToolWindows::Tool::Count)> m_toolFactories;
 
@@ -145,12 +122,9 @@ private:
     QCheckBox *m_cbCriaLog = nullptr;
     QCheckBox *m_cbProtocolo = nullptr;
     QLineEdit *m_edPortaCom = nullptr;
-    QTimer *m_tmStatus = nullptr;
-    QTimer *m_tmPeriferico = nullptr;
-    QTimer *m_tmTesteSerial = nullptr;
     StatusGridDelegate *m_gridDelegate = nullptr;
     std::unique_ptr<MainServerView> m_view;
-    std::unique_ptr<TerminalServer> m_server;
+    TerminalServer *m_server = nullptr; // the core's
     MessagePanels m_messagePanels;
     std::unique_ptr<MessageComponents> m_messages;
     PeripheralPanel m_peripheralPanel;

@@ -5,7 +5,8 @@
 #include <memory>
 
 class TfmVarnelo;
+class VarneloCore;
 struct UdpWindowState;
 
 // The state is shared by every UDP window made during the program's run.
-void InstallUdpTool(TfmVarnelo &window, std::shared_ptr<UdpWindowState> state);
+void InstallUdpTool(TfmVarnelo &window, VarneloCore &core, std::shared_ptr<UdpWindowState> state);

@@ -23,7 +23,7 @@ protected:
         window->attachBiometricWindows(finger, biometrico);
         named<QLineEdit>("VPorta")->setText(QString::number(port));
         named<QPushButton>("BtIniciar")->click();
-        ASSERT_TRUE(window->server().isListening());
+        ASSERT_TRUE(core->server().isListening());
     }
 
     // A terminal connected and greeted, with what it received so far forgotten.
@@ -33,7 +33,7 @@ protected:
         EXPECT_TRUE(client->connectTo(port));
         EXPECT_TRUE(client->waitForData(QByteArray(source)));
         EXPECT_TRUE(waitUntil(
-            [&] { return window->server().FindConnection(QString::fromLatin1(source)) >= 0; }));
+            [&] { return core->server().FindConnection(QString::fromLatin1(source)) >= 0; }));
         client->clearReceived();
         return client;
     }

@@ -79,9 +79,9 @@ TEST_F(BiometricMonitorTest, MonitoringHidesTheMainWindowAndClosingReturnsToIt)
 TEST_F(BiometricMonitorTest, TickingStartsTheServerWhenItIsNotListening)
 {
     named<QPushButton>("BtIniciar")->click(); // stop it
-    ASSERT_FALSE(window->server().isListening());
+    ASSERT_FALSE(core->server().isListening());
     tickMonitoring();
-    EXPECT_TRUE(window->server().isListening());
+    EXPECT_TRUE(core->server().isListening());
 }
 
 TEST_F(BiometricMonitorTest, FirstChunkAddsTheRowAndSwitchesBothOutputsOff)
@@ -153,7 +153,7 @@ TEST_F(BiometricMonitorTest, FailedOutputMarksTheTerminalOffLine)
     terminal->send("BIO:SD");
     ASSERT_TRUE(terminal->waitForData(kAllOff));
     terminal->disconnect();
-    ASSERT_TRUE(waitUntil([&] { return window->server().connections().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return core->server().connections().isEmpty(); }));
     clickCell(1, Col::S1);
     EXPECT_EQ(cell(1, Col::Bio), QStringLiteral("  !"));
     EXPECT_EQ(cell(1, Col::S1), QStringLiteral(" ,"));
@@ -330,12 +330,12 @@ TEST_F(BiometricPollTest, TerminalDroppedByThePollIsMarkedOffLine)
     tickMonitoring();
     terminal->send("BIO:SD");
     ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Bio) == QStringLiteral(" ."); }));
-    StatusPoller &poller = window->messages().poller();
-    for (int tick = 0; tick < 20 && !window->server().connections().isEmpty(); ++tick) {
+    StatusPoller &poller = core->poller();
+    for (int tick = 0; tick < 20 && !core->server().connections().isEmpty(); ++tick) {
         poller.tmStatusTimer();
         ASSERT_TRUE(waitUntil([&] { return !poller.tickRunning(); }, 5000));
     }
-    EXPECT_TRUE(window->server().connections().isEmpty());
+    EXPECT_TRUE(core->server().connections().isEmpty());
     EXPECT_EQ(cell(1, Col::Bio), QStringLiteral("  !"));
 }
 

@@ -33,7 +33,7 @@ TEST_P(ReaderButtons, SendTheirCommandAndShowTheFingerWindow)
     EXPECT_EQ(terminal->received(), expected);
     EXPECT_TRUE(finger.isVisible());
     EXPECT_EQ(finger.image().pixel(1, 199), qRgb(255, 255, 255)); // cleared
-    MessageState &state = window->messages().handler().state();
+    MessageState &state = core->handler().state();
     EXPECT_EQ(state.FingerLastTime, clock.now());
     EXPECT_EQ(state.FingerCapture, QByteArray(GetParam().button) == "sbLer");
 }
@@ -66,9 +66,9 @@ TEST_F(FingerprintRead, ReplyInPiecesIsDrawnFromTheBottomUp)
     // The reply arrives in several reads, as a real module's does.
     terminal->send(reply.left(5000));
     ASSERT_TRUE(waitUntil(
-        [&] { return window->messages().handler().state().FingerBuffer.size() >= 5000; }));
+        [&] { return core->handler().state().FingerBuffer.size() >= 5000; }));
     terminal->send(reply.mid(5000));
-    MessageState &state = window->messages().handler().state();
+    MessageState &state = core->handler().state();
     ASSERT_TRUE(waitUntil([&] { return !state.FingerCapture; }, 5000));
     EXPECT_EQ(qRed(finger.image().pixel(1, 199)), 255);
     EXPECT_EQ(qRed(finger.image().pixel(152, 0)), 255 - 199);
@@ -80,7 +80,7 @@ TEST_F(FingerprintRead, ShortReplyLeavesTheTopUnpainted)
     auto terminal = connectFrom("127.0.0.5");
     named<QPushButton>("sbLer")->click();
     terminal->send("FINGER_init01:" + rows(50) + "FINGER_stop01.");
-    MessageState &state = window->messages().handler().state();
+    MessageState &state = core->handler().state();
     ASSERT_TRUE(waitUntil([&] { return !state.FingerCapture; }, 5000));
     EXPECT_EQ(qRed(finger.image().pixel(5, 150)), 255 - 49);
     EXPECT_EQ(qRed(finger.image().pixel(5, 149)), 255);
@@ -92,7 +92,7 @@ TEST_F(FingerprintRead, ReadyMessageStartsTheNextRead)
     terminal->send("#F_OK\r");
     const QByteArray ler = QByteArray("\x1b[?24f\x1b[5i\x11", 11) + QByteArray(1, '\0') + "\x1b[4i";
     ASSERT_TRUE(terminal->waitForData(ler));
-    EXPECT_TRUE(window->messages().handler().state().FingerCapture);
+    EXPECT_TRUE(core->handler().state().FingerCapture);
     EXPECT_TRUE(finger.isVisible());
 }
 

@@ -69,6 +69,69 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"qtValueIsNotOurs", {"-style", "--demo"}, {}, false, false, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct HeadlessCase
+{
+    const char *name;
+    QStringList args;
+    quint16 port;
+    const char *metricsAddress; // empty: none
+    quint16 metricsPort;
+    const char *error; // a part of the message, or empty
+};
+
+void PrintTo(const HeadlessCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HeadlessOptionsTest : public ::testing::TestWithParam<HeadlessCase>
+{
+};
+
+TEST_P(HeadlessOptionsTest, Parses)
+{
+    const auto &c = GetParam();
+    const CommandLine cmd = CommandLine::parse(QStringList{QStringLiteral("varnelo")} + c.args);
+    EXPECT_TRUE(cmd.error.contains(QString::fromLatin1(c.error))) << cmd.error.toStdString();
+    EXPECT_EQ(cmd.error.isEmpty(), *c.error == '\0') << cmd.error.toStdString();
+    if (!cmd.error.isEmpty())
+        return;
+    EXPECT_TRUE(cmd.headless);
+    EXPECT_EQ(cmd.port, c.port);
+    EXPECT_EQ(cmd.metricsPort, c.metricsPort);
+    EXPECT_EQ(cmd.metricsAddress.toString(), QString::fromLatin1(c.metricsAddress));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, HeadlessOptionsTest,
+    ::testing::Values(
+        HeadlessCase{"alone", {"--headless"}, 0, "", 0, ""},
+        HeadlessCase{"port", {"--headless", "--port", "2001"}, 2001, "", 0, ""},
+        HeadlessCase{"portJoined", {"--headless", "--port=65535"}, 65535, "", 0, ""},
+        // A bare port is served on loopback only.
+        HeadlessCase{"metricsBarePort", {"--headless", "--metrics", "9464"}, 0, "127.0.0.1", 9464,
+                     ""},
+        HeadlessCase{"metricsLocalhost", {"--headless", "--metrics=localhost:9464"}, 0,
+                     "127.0.0.1", 9464, ""},
+        // Any other address only when written out.
+        HeadlessCase{"metricsEveryInterface", {"--headless", "--metrics", "0.0.0.0:9100"}, 0,
+                     "0.0.0.0", 9100, ""},
+        HeadlessCase{"portZero", {"--headless", "--port", "0"}, 0, "", 0, "1 to 65535"},
+        HeadlessCase{"portTooBig", {"--headless", "--port", "65536"}, 0, "", 0, "1 to 65535"},
+        HeadlessCase{"portText", {"--headless", "--port", "abc"}, 0, "", 0, "\"abc\""},
+        HeadlessCase{"portMissing", {"--headless", "--port"}, 0, "", 0, "--port"},
+        HeadlessCase{"metricsNoPort", {"--headless", "--metrics", "127.0.0.1:"}, 0, "", 0,
+                     "--metrics needs"},
+        HeadlessCase{"metricsBadAddress", {"--headless", "--metrics", "10.0.0.300:9464"}, 0, "",
+                     0, "not an IPv4 address"},
+        HeadlessCase{"metricsHostName", {"--headless", "--metrics", "example:9464"}, 0, "", 0,
+                     "not an IPv4 address"},
+        HeadlessCase{"portWithoutHeadless", {"--port", "2001"}, 0, "", 0, "go with --headless"},
+        HeadlessCase{"metricsWithoutHeadless", {"--metrics", "9464"}, 0, "", 0,
+                     "go with --headless"},
+        HeadlessCase{"demoAndHeadless", {"--demo", "--headless"}, 0, "", 0, "--demo"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 namespace {
 
 const QString kProgram = QStringLiteral(VARNELO_BINARY_DIR "/src/app/varnelo");

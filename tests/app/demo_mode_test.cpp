@@ -103,7 +103,7 @@ TEST_F(DemoModeWindowTest, TerminalsFillTheGridAndTheirKeysReachTheMemo)
     TfmVarnelo &w = open();
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return w.server().isListening(); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return core->server().isListening(); }, 10000))
         << "Conecta Auto did not start the server";
 
     ASSERT_TRUE(demo.start(w, 3, &error)) << error.toStdString();
@@ -111,7 +111,7 @@ TEST_F(DemoModeWindowTest, TerminalsFillTheGridAndTheirKeysReachTheMemo)
     EXPECT_TRUE(named<QCheckBox>("cbRecebe")->isChecked());
 
     const QStringList addresses{"127.0.0.11", "127.0.0.12", "127.0.0.13"};
-    const StatusGridModel &grid = w.server().grid();
+    const StatusGridModel &grid = core->server().grid();
     ASSERT_TRUE(waitUntil(
         [&] {
             if (grid.rowCount() != 3)

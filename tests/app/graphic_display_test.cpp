@@ -112,9 +112,9 @@ TEST_F(GraphicDisplayTest, NothingIsSentWithoutFileOrConnection)
     named<QPushButton>("btnBMP")->click();
     EXPECT_EQ(enviar(*terminal).size(), 1053);
 
-    window->server().setSelectedTerminal(QStringLiteral("127.0.0.9"));
+    core->server().setSelectedTerminal(QStringLiteral("127.0.0.9"));
     named<QPushButton>("btnEnviar")->click();
-    window->server().setSelectedTerminal(QStringLiteral("127.0.0.5"));
+    core->server().setSelectedTerminal(QStringLiteral("127.0.0.5"));
     EXPECT_EQ(sentBefore(
                   *terminal, [this] { named<QPushButton>("btn4x16")->click(); }, k4x16),
               QByteArray());

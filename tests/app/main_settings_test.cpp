@@ -1,4 +1,4 @@
-#include "app/main_settings.h"
+#include "core/main_settings.h"
 #include "platform/ini_profile.h"
 
 #include <QFile>

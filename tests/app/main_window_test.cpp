@@ -97,9 +97,9 @@ TEST_F(MainWindowTest, FirstStartCreatesTheSettingsFileAndStartsStopped)
     EXPECT_EQ(w.width(), TfmVarnelo::kNarrowWidth);
     EXPECT_EQ(named<QLineEdit>("VPorta")->text(), QStringLiteral("1001"));
     EXPECT_EQ(named<QPushButton>("BtIniciar")->text(), QStringLiteral("Iniciar"));
-    EXPECT_FALSE(w.server().ServerStarted());
-    EXPECT_EQ(w.session().PrintPortLetter, QStringLiteral("h"));
-    EXPECT_EQ(w.session().biometricRowStates.front(), 255);
+    EXPECT_FALSE(core->server().ServerStarted());
+    EXPECT_EQ(core->session().PrintPortLetter, QStringLiteral("h"));
+    EXPECT_EQ(core->session().biometricRowStates.front(), 255);
     EXPECT_FALSE(named<QAction>("Pelmora1")->isVisible());
     EXPECT_TRUE(prompts.shown.isEmpty());
     // The ARP table is read at start (through the NT command line).
@@ -111,27 +111,27 @@ TEST_F(MainWindowTest, StoredSettingsReachTheirControls)
 {
     writeSettings("BaudRate=38400\r\nStatus=1500\r\nPeriferico=700\r\nAutoTesteWiFi=1\r\n"
                   "ConectaAuto=1\r\nProtocolo=1\r\nPortaCOM=3\r\nPortaTCP=2345\r\nRetry=6\r\n");
-    TfmVarnelo &w = open();
+    open();
     EXPECT_TRUE(named<QAction>("N38400")->isChecked());
     EXPECT_FALSE(named<QAction>("N9600")->isChecked());
-    EXPECT_EQ(w.session().baudRate, 38400);
-    EXPECT_EQ(named<QTimer>("tmStatus")->interval(), 1500);
-    EXPECT_EQ(named<QTimer>("tmPeriferico")->interval(), 700);
+    EXPECT_EQ(core->session().baudRate, 38400);
+    EXPECT_EQ(core->tmStatus().interval(), 1500);
+    EXPECT_EQ(core->tmPeriferico().interval(), 700);
     EXPECT_TRUE(named<QAction>("DesativarAutoTeste1")->isChecked());
     EXPECT_TRUE(named<QAction>("ConectaAuto1")->isChecked());
     EXPECT_TRUE(named<QCheckBox>("cbProtocolo")->isChecked());
     EXPECT_EQ(named<QLineEdit>("edPortaCom")->text(), QStringLiteral("3"));
     EXPECT_EQ(named<QLineEdit>("VPorta")->text(), QStringLiteral("2345"));
-    EXPECT_EQ(w.session().retryLimit, 6);
+    EXPECT_EQ(core->session().retryLimit, 6);
 }
 
 TEST_F(MainWindowTest, UnreadableBaudRateStillReadsTheRest)
 {
     writeSettings("BaudRate=rapido\r\nPortaTCP=2345\r\nRetry=3\r\n");
-    TfmVarnelo &w = open();
+    open();
     EXPECT_TRUE(named<QAction>("N9600")->isChecked());
     EXPECT_EQ(named<QLineEdit>("VPorta")->text(), QStringLiteral("2345"));
-    EXPECT_EQ(w.session().retryLimit, 3);
+    EXPECT_EQ(core->session().retryLimit, 3);
 }
 
 TEST_F(MainWindowTest, UnwritableSettingsFileIsReportedAndStartUpGoesOn)
@@ -142,16 +142,16 @@ TEST_F(MainWindowTest, UnwritableSettingsFileIsReportedAndStartUpGoesOn)
     blocker.close();
     folders.program = blocker.fileName() + QLatin1Char('/');
 
-    TfmVarnelo &w = open();
+    open();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.at(0).caption, QStringLiteral("Erro"));
     EXPECT_EQ(prompts.shown.at(0).text,
               QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
-                  folders.program + TfmVarnelo::kSettingsWriteFix);
-    EXPECT_TRUE(TfmVarnelo::kSettingsWriteFix.contains(QStringLiteral("--dir")));
+                  folders.program + VarneloCore::kSettingsWriteFix);
+    EXPECT_TRUE(VarneloCore::kSettingsWriteFix.contains(QStringLiteral("--dir")));
     EXPECT_EQ(prompts.shown.at(0).icon, Prompts::Icon::Error);
     EXPECT_EQ(named<QLineEdit>("VPorta")->text(), QStringLiteral("1001"));
-    EXPECT_FALSE(w.server().ServerStarted());
+    EXPECT_FALSE(core->server().ServerStarted());
 }
 
 TEST_F(MainWindowTest, StatusBarShowsThePcsAddresses)
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, StatusBarShowsThePcsAddresses)
     TfmVarnelo &w = open();
     EXPECT_EQ(w.statusPanels().text(0), QStringLiteral("Endereço IP"));
     EXPECT_EQ(w.statusPanels().text(1), QStringLiteral("192.168.0.10\\10.0.0.5"));
-    EXPECT_EQ(w.session().LocalAddresses, QStringList({"192.168.0.10", "10.0.0.5", "", ""}));
+    EXPECT_EQ(core->session().LocalAddresses, QStringList({"192.168.0.10", "10.0.0.5", "", ""}));
 }
 
 TEST_F(MainWindowTest, StatusBarShowsASingleAddressAlone)
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, AutoTesteWiFiTogglesItsKey)
 TEST_F(MainWindowTest, StatusAtivoStartsAndStopsThePollTimerFromEitherMenu)
 {
     open();
-    auto *timer = named<QTimer>("tmStatus");
+    auto *timer = &core->tmStatus();
     auto *menuItem = named<QAction>("Parar1");
     auto *popupItem = named<QAction>("StatusAtivo1");
     menuItem->trigger();

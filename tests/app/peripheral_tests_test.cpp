@@ -63,11 +63,11 @@ protected:
         open();
         named<QLineEdit>("VPorta")->setText(QString::number(port));
         named<QPushButton>("BtIniciar")->click();
-        ASSERT_TRUE(window->server().isListening());
+        ASSERT_TRUE(core->server().isListening());
         terminal = std::make_unique<LoopbackClient>(QStringLiteral("127.0.0.5"));
         ASSERT_TRUE(terminal->connectTo(port));
         ASSERT_TRUE(waitUntil([&] {
-            return window->server().SelectedTerminal() == QLatin1String("127.0.0.5") &&
+            return core->server().SelectedTerminal() == QLatin1String("127.0.0.5") &&
                    !terminal->received().isEmpty();
         }));
         // The greeting is not what these tests look at.
@@ -251,7 +251,7 @@ protected:
         memo()->setPlainText(QStringLiteral("AB"));
         named<QPushButton>("btImpPar")->click();
     }
-    QTimer *timer() { return findNamed<QTimer>(window.get(), QStringLiteral("tmPeriferico")); }
+    QTimer *timer() { return &core->tmPeriferico(); }
 };
 
 TEST_F(ProtocolPrint, EachCharacterWaitsForTheAcknowledgementOfTheLast)
@@ -333,7 +333,7 @@ TEST_F(PeripheralRoad, ProtocolPrintOfAFileQueuesEveryCopyOnSerialZero)
     }
     EXPECT_EQ(terminal->received(), expected);
     EXPECT_TRUE(waitUntil([&] {
-        return !findNamed<QTimer>(window.get(), QStringLiteral("tmPeriferico"))->isActive();
+        return !core->tmPeriferico().isActive();
     }));
 }
 

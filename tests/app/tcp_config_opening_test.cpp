@@ -23,8 +23,8 @@ protected:
 
 TEST_F(TcpConfigOpeningTest, ListsTheGridsAddressesFromItsSecondRow)
 {
-    TfmVarnelo &w = open();
-    StatusGridModel &grid = w.server().grid();
+    open();
+    StatusGridModel &grid = core->server().grid();
     grid.setRowCount(3);
     grid.setCell(0, StatusGridModel::Ip, "127.0.0.5");
     grid.setCell(1, StatusGridModel::Ip, "127.0.0.6");

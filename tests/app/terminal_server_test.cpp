@@ -41,11 +41,11 @@ protected:
 
     TerminalServer &start()
     {
-        TfmVarnelo &w = open();
+        open();
         named<QLineEdit>("VPorta")->setText(QString::number(port));
         named<QPushButton>("BtIniciar")->click();
-        EXPECT_TRUE(w.server().isListening());
-        return w.server();
+        EXPECT_TRUE(core->server().isListening());
+        return core->server();
     }
 
     std::unique_ptr<LoopbackClient> connectFrom(const char *source)
@@ -58,7 +58,7 @@ protected:
     bool waitForRows(int rows)
     {
         return waitUntil([&] {
-            const StatusGridModel &grid = window->server().grid();
+            const StatusGridModel &grid = core->server().grid();
             return grid.rowCount() == rows && !grid.cell(rows - 1, Col::Ip).isEmpty();
         });
     }
@@ -67,7 +67,7 @@ protected:
     {
         QStringList cells;
         for (int c = 0; c < StatusGridModel::kColumns; ++c)
-            cells.append(window->server().grid().cell(r, c));
+            cells.append(core->server().grid().cell(r, c));
         return cells;
     }
 };
@@ -124,7 +124,7 @@ TEST_F(ServerTest, AcceptListsTheTerminalAndSelectsTheFirst)
     EXPECT_EQ(lines.at(0), ConnectionList::header());
     EXPECT_EQ(lines.at(1), ConnectionList::openLine(QStringLiteral("127.0.0.5"), clock.now()));
     EXPECT_EQ(lines.at(2), ConnectionList::openLine(QStringLiteral("127.0.1.5"), clock.now()));
-    EXPECT_TRUE(named<QTimer>("tmStatus")->isActive());
+    EXPECT_TRUE(core->tmStatus().isActive());
 }
 
 TEST_F(ServerTest, ReconnectionReplacesTheOldConnectionAndKeepsOneRow)
@@ -204,7 +204,7 @@ TEST_F(ServerTest, StopClosesEverythingAndRestoresTheStoppedState)
     EXPECT_FALSE(extra->isEnabled());
     EXPECT_TRUE(named<QPushButton>("BtIniciar")->isEnabled());
     EXPECT_TRUE(named<QPushButton>("BtSair")->isEnabled());
-    EXPECT_FALSE(named<QTimer>("tmStatus")->isActive());
+    EXPECT_FALSE(core->tmStatus().isActive());
     EXPECT_TRUE(named<QPlainTextEdit>("mmDados")->toPlainText().isEmpty());
 }
 
@@ -212,7 +212,7 @@ TEST_F(ServerTest, PortInUseLeavesTheServerStoppedSoTheNextClickRetries)
 {
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::AnyIPv4, port));
-    TfmVarnelo &w = open();
+    open();
     named<QLineEdit>("VPorta")->setText(QString::number(port));
     named<QPushButton>("BtIniciar")->click();
 
@@ -222,19 +222,19 @@ TEST_F(ServerTest, PortInUseLeavesTheServerStoppedSoTheNextClickRetries)
                    .message()));
     EXPECT_EQ(prompts.shown.at(0).caption, QStringLiteral("Aviso"));
     EXPECT_EQ(prompts.shown.at(0).icon, Prompts::Icon::Error);
-    EXPECT_FALSE(w.server().ServerStarted());
+    EXPECT_FALSE(core->server().ServerStarted());
     EXPECT_EQ(named<QPushButton>("BtIniciar")->text(), QStringLiteral("Iniciar"));
 
     squatter.close();
     named<QPushButton>("BtIniciar")->click();
-    EXPECT_TRUE(w.server().isListening());
+    EXPECT_TRUE(core->server().isListening());
     EXPECT_EQ(named<QPushButton>("BtIniciar")->text(), QStringLiteral("Parar"));
 }
 
 TEST_F(ServerTest, PortThatIsNotANumberIsSaidSoAndNotSaved)
 {
     writeSettings("PortaTCP=" + QByteArray::number(port) + "\r\n");
-    TfmVarnelo &w = open();
+    open();
     named<QLineEdit>("VPorta")->setText(QStringLiteral("99999"));
     named<QPushButton>("BtIniciar")->click();
     ASSERT_EQ(prompts.shown.size(), 1);
@@ -242,8 +242,8 @@ TEST_F(ServerTest, PortThatIsNotANumberIsSaidSoAndNotSaved)
               QStringLiteral("Não foi possível abrir a porta Socket.\r\"99999\" não é um número "
                              "de porta: use um número de 1 a 65535."));
     EXPECT_EQ(prompts.shown.at(0).caption, QStringLiteral("Aviso"));
-    EXPECT_FALSE(w.server().ServerStarted());
-    EXPECT_FALSE(w.server().isListening());
+    EXPECT_FALSE(core->server().ServerStarted());
+    EXPECT_FALSE(core->server().isListening());
 
     window.reset(); // closing keeps the ports
     IniProfile profile(folders.settingsFile());
@@ -258,7 +258,7 @@ TEST_F(ServerTest, CriarLogRecordsAcceptDisconnectAndStop)
     auto client = connectFrom("127.0.0.5");
     ASSERT_TRUE(waitForRows(1));
     client->disconnect();
-    ASSERT_TRUE(waitUntil([&] { return window->server().connections().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return core->server().connections().isEmpty(); }));
     named<QPushButton>("BtIniciar")->click();
 
     QFile log(folders.program + QStringLiteral("Log.txt"));
@@ -295,18 +295,18 @@ TEST_F(ServerTest, EnterInVPortaStartsOnlyWithFourCharacters)
 {
     const quint16 fourDigits = FreeTcpPort(2000, 9999);
     ASSERT_NE(fourDigits, 0);
-    TfmVarnelo &w = open();
+    open();
     auto *edit = named<QLineEdit>("VPorta");
     edit->setText(QString::number(fourDigits).left(3));
     emit edit->returnPressed();
-    EXPECT_FALSE(w.server().ServerStarted());
+    EXPECT_FALSE(core->server().ServerStarted());
     edit->setText(QString::number(fourDigits));
     emit edit->returnPressed();
-    EXPECT_TRUE(w.server().isListening());
-    EXPECT_EQ(w.server().listeningPort(), fourDigits);
+    EXPECT_TRUE(core->server().isListening());
+    EXPECT_EQ(core->server().listeningPort(), fourDigits);
     // While listening Enter does nothing (it would otherwise stop the server).
     emit edit->returnPressed();
-    EXPECT_TRUE(w.server().isListening());
+    EXPECT_TRUE(core->server().isListening());
     EXPECT_EQ(edit->maxLength(), 5);
 }
 
@@ -314,18 +314,18 @@ TEST_F(ServerTest, ConectaAutoListensAsSoonAsTheWindowIsShown)
 {
     writeSettings("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n");
     TfmVarnelo &w = open();
-    EXPECT_FALSE(w.server().isListening());
+    EXPECT_FALSE(core->server().isListening());
     w.show();
-    ASSERT_TRUE(waitUntil([&] { return w.server().isListening(); }));
-    EXPECT_EQ(w.server().listeningPort(), port);
+    ASSERT_TRUE(waitUntil([&] { return core->server().isListening(); }));
+    EXPECT_EQ(core->server().listeningPort(), port);
 
     // After a stop, the next activation starts it again; one while it runs does nothing.
     named<QPushButton>("BtIniciar")->click();
-    ASSERT_FALSE(w.server().isListening());
+    ASSERT_FALSE(core->server().isListening());
     w.FormActivate();
-    EXPECT_TRUE(w.server().isListening());
+    EXPECT_TRUE(core->server().isListening());
     w.FormActivate();
-    EXPECT_TRUE(w.server().isListening());
+    EXPECT_TRUE(core->server().isListening());
 }
 
 TEST_F(ServerTest, SendToTerminalReportsAnAddressWithoutConnection)
@@ -405,11 +405,11 @@ TEST_F(ServerTest, ConectaAutoOnABusyPortReportsOnceAndTriesAgainAtTheNextActiva
     EXPECT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(
         prompts.shown.at(0).text.contains(QStringLiteral("A porta %1 já está em uso").arg(port)));
-    EXPECT_FALSE(w.server().ServerStarted());
+    EXPECT_FALSE(core->server().ServerStarted());
 
     squatter.close();
     w.FormActivate();
-    EXPECT_TRUE(w.server().isListening());
+    EXPECT_TRUE(core->server().isListening());
     EXPECT_EQ(named<QPushButton>("BtIniciar")->text(), QStringLiteral("Parar"));
 }
 

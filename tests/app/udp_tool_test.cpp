@@ -17,10 +17,10 @@ TEST_F(MainWindowTest, UdpConfigOpensTheUdpWindowForThePc)
 {
     FakeIcmpEcho icmp;
     host.addresses = {QStringLiteral("10.0.0.5")};
-    platform = Platform{&prompts, &icmp, &runner, &host, &clock, folders};
-    window = std::make_unique<TfmVarnelo>(platform);
+    echoService = &icmp;
+    open();
     auto state = std::make_shared<UdpWindowState>();
-    InstallUdpTool(*window, state);
+    InstallUdpTool(*window, *core, state);
 
     named<QAction>("UDPConfig1")->trigger();
     auto *udp =
@@ -29,7 +29,7 @@ TEST_F(MainWindowTest, UdpConfigOpensTheUdpWindowForThePc)
     EXPECT_TRUE(udp->isVisible());
     EXPECT_NE(udp->arpWindow(), nullptr) << "made with it, hidden";
     EXPECT_FALSE(udp->arpWindow()->isVisible());
-    EXPECT_EQ(findNamed<QLineEdit>(udp, "edMAC")->text(), window->arp().prefixes().fourth());
+    EXPECT_EQ(findNamed<QLineEdit>(udp, "edMAC")->text(), core->arp().prefixes().fourth());
     EXPECT_EQ(findNamed<QComboBox>(udp, "cbIP_Remoto")->currentText(), "10.0.0.5");
     EXPECT_EQ(findNamed<QLineEdit>(udp, "edIPLOCAL")->text(), "10.0.0.")
         << "the PC's own address: only its network, for the user to complete";

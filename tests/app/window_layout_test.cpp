@@ -90,7 +90,7 @@ TEST_F(WindowLayoutTest, StatusBarPanelsNeverOverlap)
 
 TEST_F(WindowLayoutTest, GridHasResizableColumnTitlesThatAreNotRows)
 {
-    TfmVarnelo &w = open();
+    open();
     auto *grid = named<QTableView>("sgStatus");
     QHeaderView *header = grid->horizontalHeader();
     EXPECT_FALSE(header->isHidden());
@@ -98,8 +98,8 @@ TEST_F(WindowLayoutTest, GridHasResizableColumnTitlesThatAreNotRows)
     for (int c = 0; c < StatusGridModel::kColumns; ++c)
         titles.append(grid->model()->headerData(c, Qt::Horizontal).toString());
     EXPECT_EQ(titles, QStringList({"", "IP", "MAC", "PING", "OnConect"}));
-    EXPECT_EQ(w.server().grid().rowCount(), 1);
-    EXPECT_EQ(w.server().grid().cell(0, StatusGridModel::Ip), QString());
+    EXPECT_EQ(core->server().grid().rowCount(), 1);
+    EXPECT_EQ(core->server().grid().cell(0, StatusGridModel::Ip), QString());
     for (int c = 0; c < StatusGridModel::kColumns; ++c)
         EXPECT_EQ(header->sectionResizeMode(c), QHeaderView::Interactive) << c;
     // A poll's text fits its column, bold or not.

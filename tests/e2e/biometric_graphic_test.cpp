@@ -67,7 +67,7 @@ protected:
         sims.push_back(std::move(s));
         SimTerminal &t = *sims.back().terminal;
         EXPECT_TRUE(waitUntil(
-            [&] { return window->server().FindConnection(QString::fromLatin1(source)) >= 0; },
+            [&] { return core->server().FindConnection(QString::fromLatin1(source)) >= 0; },
             5000));
         EXPECT_TRUE(waitUntil([&] { return t.display().text().contains(source); }, 5000));
         return t;

@@ -28,8 +28,8 @@ TEST(LabGrid, TerminalsInAndAtTheStartOfTheMakersRangeAreWhiteAndYellow)
     LabProduct product(lab.namespaceOf(QStringLiteral("pc")));
     START_LAB_PRODUCT(product, "PortaTCP=1001\r\n");
     TfmVarnelo &window = product.window();
-    window.server().BtIniciarClick();
-    ASSERT_TRUE(window.server().isListening());
+    product.core().server().BtIniciarClick();
+    ASSERT_TRUE(product.core().server().isListening());
 
     std::vector<std::unique_ptr<SimTerminal>> terminals;
     for (const char *node : {"t1", "t2"}) {
@@ -48,11 +48,11 @@ TEST(LabGrid, TerminalsInAndAtTheStartOfTheMakersRangeAreWhiteAndYellow)
         }
         // One at a time, so the grid order is known.
         ASSERT_TRUE(waitUntil(
-            [&] { return window.server().connections().size() == qsizetype(terminals.size()); },
+            [&] { return product.core().server().connections().size() == qsizetype(terminals.size()); },
             10000));
     }
 
-    StatusGridModel &grid = window.server().grid();
+    StatusGridModel &grid = product.core().server().grid();
     ASSERT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.cell(0, Col::Ip), lab.address(QStringLiteral("t1")));
     EXPECT_EQ(grid.cell(0, Col::Mac), QStringLiteral("02A0C1D2E123"));

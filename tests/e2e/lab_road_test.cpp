@@ -52,7 +52,7 @@ TEST(LabRoad, OneTerminalFromConnectionToDropAndLog)
     LabProduct product(lab.namespaceOf(QStringLiteral("pc")));
     START_LAB_PRODUCT(product, "PortaTCP=1001\r\nStatus=100\r\n");
     TfmVarnelo *window = &product.window();
-    TerminalServer &server = window->server();
+    TerminalServer &server = product.core().server();
     StatusGridModel &grid = server.grid();
     auto *memo = findNamed<QPlainTextEdit>(window, "mmDados");
     ASSERT_NE(memo, nullptr);

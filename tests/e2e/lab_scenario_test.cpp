@@ -148,8 +148,8 @@ TEST(LabScenario, TechnicianSessionFromUpToDown)
         LabProduct product(scenario.namespaceOf(QStringLiteral("pc")));
         START_LAB_PRODUCT(product, "PortaTCP=1001\r\nStatus=200\r\n");
         TfmVarnelo *window = &product.window();
-        InstallUdpTool(*window, std::make_shared<UdpWindowState>());
-        TerminalServer &server = window->server();
+        InstallUdpTool(*window, product.core(), std::make_shared<UdpWindowState>());
+        TerminalServer &server = product.core().server();
         StatusGridModel &grid = server.grid();
         server.BtIniciarClick();
         ASSERT_TRUE(server.isListening());

@@ -29,8 +29,8 @@ TEST(LabStatusPoll, TerminalWhoseLinkGoesDownIsDroppedWhileTheWindowKeepsAnsweri
     LabProduct product(lab.namespaceOf(QStringLiteral("pc")));
     START_LAB_PRODUCT(product, "PortaTCP=1001\r\nStatus=100\r\n");
     TfmVarnelo &window = product.window();
-    window.server().BtIniciarClick();
-    ASSERT_TRUE(window.server().isListening());
+    product.core().server().BtIniciarClick();
+    ASSERT_TRUE(product.core().server().isListening());
 
     SimTerminalSettings settings;
     settings.source = QHostAddress(t1);
@@ -45,10 +45,10 @@ TEST(LabStatusPoll, TerminalWhoseLinkGoesDownIsDroppedWhileTheWindowKeepsAnsweri
         QString error;
         ASSERT_TRUE(terminal->start(&error)) << error.toStdString();
     }
-    ASSERT_TRUE(waitUntil([&] { return window.server().FindConnection(t1) >= 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return product.core().server().FindConnection(t1) >= 0; }, 10000));
 
     // While the link is up the terminal answers quickly and stays at 200 ms.
-    StatusGridModel &grid = window.server().grid();
+    StatusGridModel &grid = product.core().server().grid();
     ASSERT_TRUE(waitUntil(
         [&] {
             const int row = grid.FindGridRow(t1);
@@ -57,7 +57,7 @@ TEST(LabStatusPoll, TerminalWhoseLinkGoesDownIsDroppedWhileTheWindowKeepsAnsweri
         10000));
 
     // The window's own timer keeps ticking while echoes are out.
-    StatusPoller &poller = window.messages().poller();
+    StatusPoller &poller = product.core().poller();
     int ticksDuringPoll = 0;
     QTimer ui;
     QObject::connect(&ui, &QTimer::timeout, [&] {
@@ -70,7 +70,7 @@ TEST(LabStatusPoll, TerminalWhoseLinkGoesDownIsDroppedWhileTheWindowKeepsAnsweri
                                                      QStringLiteral("t1"), QStringLiteral("down")});
     ASSERT_EQ(down, 0);
     // 200 + 400 + 600 + 800 + 1000 ms of echoes and five poll intervals.
-    ASSERT_TRUE(waitUntil([&] { return window.server().FindConnection(t1) < 0; }, 30000))
+    ASSERT_TRUE(waitUntil([&] { return product.core().server().FindConnection(t1) < 0; }, 30000))
         << "column 3: " << grid.cell(0, Col::Ping).toStdString();
     ui.stop();
 

@@ -47,7 +47,7 @@ protected:
         QString error;
         EXPECT_TRUE(sim->start(&error)) << error.toStdString();
         EXPECT_TRUE(waitUntil([&] {
-            return window->server().FindConnection(QString::fromLatin1(source)) >= 0 &&
+            return core->server().FindConnection(QString::fromLatin1(source)) >= 0 &&
                    sim->display().row(0).startsWith(source);
         }));
         return sim;
@@ -167,14 +167,14 @@ TEST_F(SilentRoad, SilentTerminalIsDroppedAfterTheLadderAndLogged)
     sim->setSilent(true);
     icmp.setReply(QStringLiteral("127.0.0.5"), {EchoReply::Outcome::NoAnswer, 150, {}});
     ASSERT_TRUE(waitUntil(
-        [&] { return window->server().FindConnection(QStringLiteral("127.0.0.5")) < 0; }, 10000))
+        [&] { return core->server().FindConnection(QStringLiteral("127.0.0.5")) < 0; }, 10000))
         << [&] {
                std::string s;
                for (const EchoRequest &r : icmp.requests())
                    s += r.address.toStdString() + ":" + std::to_string(r.timeoutMs) + " ";
-               return s + window->server().grid().cell(0, 3).toStdString();
+               return s + core->server().grid().cell(0, 3).toStdString();
            }();
-    EXPECT_GE(window->server().FindConnection(QStringLiteral("127.0.0.7")), 0);
+    EXPECT_GE(core->server().FindConnection(QStringLiteral("127.0.0.7")), 0);
 
     QList<int> timeouts;
     for (const EchoRequest &r : icmp.requests()) {

@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(devices->start(&error)) << error.toStdString();
         ASSERT_TRUE(sim->start(&error)) << error.toStdString();
         ASSERT_TRUE(waitUntil([&] {
-            return window->server().SelectedTerminal() == QLatin1String("127.0.0.5") &&
+            return core->server().SelectedTerminal() == QLatin1String("127.0.0.5") &&
                    !sim->received().isEmpty();
         }));
         waitUntil([] { return false; }, 150);
@@ -155,7 +155,7 @@ TEST_F(PeripheralsRoad, RefusingAndSilentPrintersEndWithTheTimeoutLine)
         EXPECT_TRUE(devices->printed('l').startsWith("A"));
         devices.reset();
         sim.reset();
-        ASSERT_TRUE(waitUntil([&] { return window->server().connections().isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return core->server().connections().isEmpty(); }));
     }
 }
 
@@ -194,7 +194,7 @@ protected:
             QStringList{"--server", QStringLiteral("127.0.0.1:%1").arg(port), "--protocol"} +
                 devices);
         ASSERT_TRUE(waitUntil(
-            [&] { return window->server().SelectedTerminal() == QLatin1String("127.0.0.5"); },
+            [&] { return core->server().SelectedTerminal() == QLatin1String("127.0.0.5"); },
             10000));
         waitUntil([] { return false; }, 200);
         memo()->clear();
@@ -218,7 +218,7 @@ TEST_F(SimulatorProgramRoad, ScaleAndAcknowledgingPrinterFromTheCommandLine)
     auto *timer = window->findChild<QTimer *>(QStringLiteral("tmPeriferico"));
     // Every character acknowledged: the queue empties and the timer stops.
     ASSERT_TRUE(waitUntil([&] { return !timer->isActive(); }, 5000));
-    EXPECT_TRUE(window->messages().handler().state().PendingPrintText.isEmpty());
+    EXPECT_TRUE(core->handler().state().PendingPrintText.isEmpty());
     EXPECT_FALSE(memo()->toPlainText().contains("Timeout> "));
 }
 
@@ -229,7 +229,7 @@ TEST_F(SimulatorProgramRoad, SilentPrinterFromTheCommandLine)
     memo()->setPlainText(QStringLiteral("AB"));
     named<QPushButton>("btImpPar")->click();
     waitUntil([] { return false; }, 300);
-    EXPECT_EQ(window->messages().handler().state().PendingPrintText, QByteArray("AB"));
+    EXPECT_EQ(core->handler().state().PendingPrintText, QByteArray("AB"));
     clock.advance(9001);
     ASSERT_TRUE(waitUntil([&] { return memo()->toPlainText().startsWith("Timeout> "); }));
 }

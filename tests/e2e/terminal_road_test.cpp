@@ -45,7 +45,7 @@ protected:
         return sim;
     }
 
-    TerminalServer &server() { return window->server(); }
+    TerminalServer &server() { return core->server(); }
     QString cell(int row, int column) { return server().grid().cell(row, column); }
     bool waitForConnections(int n)
     {

@@ -7,6 +7,7 @@
 // tests link.
 
 #include "app/tfm_varnelo.h"
+#include "core/varnelo_core.h"
 #include "harness/fake_prompts.h"
 #include "harness/lab_network.h"
 #include "harness/test_folders.h"
@@ -51,12 +52,14 @@ public:
             return nullptr;
         const Platform platform{&m_prompts, &icmp(),  &m_runner,
                                 &m_host,    &m_clock, m_dirs.folders()};
-        m_window = std::make_unique<TfmVarnelo>(platform);
+        m_core = std::make_unique<VarneloCore>(platform);
+        m_window = std::make_unique<TfmVarnelo>(*m_core);
         m_window->show();
         return m_window.get();
     }
 
     [[nodiscard]] TfmVarnelo &window() { return *m_window; }
+    [[nodiscard]] VarneloCore &core() { return *m_core; }
     [[nodiscard]] const Folders &folders() const { return m_dirs.folders(); }
     [[nodiscard]] const Clock &clock() const { return m_clock; }
 
@@ -76,6 +79,7 @@ private:
     SystemHostInfo m_host;
     SystemClock m_clock;
     std::unique_ptr<SystemIcmpEcho> m_icmp;
+    std::unique_ptr<VarneloCore> m_core;
     std::unique_ptr<TfmVarnelo> m_window; // last: gone before what it uses
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/peripheral_test_components.h"
 #include "app/tfm_varnelo.h"
+#include "core/varnelo_core.h"
 #include "harness/fake_command_runner.h"
 #include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
@@ -34,9 +35,13 @@ protected:
         folders = dirs.folders();
     }
 
-    // The window goes first: it holds the echo service and the windows a
-    // test joined to it, which may be the test's own members.
-    void TearDown() override { window.reset(); }
+    // The window goes first, then its core: they hold the echo service and
+    // the windows a test joined to them, which may be the test's own members.
+    void TearDown() override
+    {
+        window.reset();
+        core.reset();
+    }
 
     // Settings written before the window starts, as "key=value" lines of [Config].
     void writeSettings(const QByteArray &configLines)
@@ -53,7 +58,9 @@ protected:
     TfmVarnelo &open()
     {
         platform = Platform{&prompts, echoService, &runner, &host, &clock, folders};
-        window = std::make_unique<TfmVarnelo>(platform);
+        window.reset();
+        core = std::make_unique<VarneloCore>(platform);
+        window = std::make_unique<TfmVarnelo>(*core);
         return *window;
     }
 
@@ -71,7 +78,7 @@ protected:
         if (beforeShow)
             beforeShow(w);
         w.show();
-        EXPECT_TRUE(waitUntil([&] { return w.server().isListening(); }))
+        EXPECT_TRUE(waitUntil([&] { return core->server().isListening(); }))
             << "the server did not start on port " << port;
         return w;
     }
@@ -109,5 +116,6 @@ protected:
     IcmpEcho *echoService = nullptr; // set before open() for a window that polls
     Platform platform;
     quint16 port = 0; // openListening()'s
+    std::unique_ptr<VarneloCore> core;
     std::unique_ptr<TfmVarnelo> window;
 };

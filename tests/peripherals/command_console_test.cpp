@@ -390,7 +390,7 @@ TEST_F(ConsoleTest, DeleteWithItsX11TextDeletesInTheMemo)
         const QSignalBlocker quiet(serialTest); // ticked without starting a test
         serialTest->setChecked(true);
     }
-    MessageState &state = window->messages().handler().state();
+    MessageState &state = core->handler().state();
     pressDeleteAsX11Does(memo);
     EXPECT_FALSE(state.PcKeySent);
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("nha"));

@@ -77,7 +77,7 @@ TEST_F(PeripheralWindowTest, LimparDisplayClearsTheSelectedTerminalOnly)
     open();
     SimTerminal &first = terminal("127.0.0.5");
     SimTerminal &second = terminal("127.0.0.6");
-    ASSERT_EQ(window->server().SelectedTerminal(), QStringLiteral("127.0.0.5"));
+    ASSERT_EQ(core->server().SelectedTerminal(), QStringLiteral("127.0.0.5"));
     named<QPushButton>("btLimpaDisplay")->click();
     ASSERT_TRUE(waitUntil([&] { return first.received() == kClear; }));
     EXPECT_EQ(first.display().text().trimmed(), "");
@@ -89,7 +89,7 @@ TEST_F(PeripheralWindowTest, LimparDisplayWithNoSelectedTerminalReportsAndSendsN
 {
     open();
     SimTerminal &sim = terminal("127.0.0.5");
-    window->server().setSelectedTerminal({});
+    core->server().setSelectedTerminal({});
     named<QPushButton>("btLimpaDisplay")->click();
     EXPECT_EQ(window->statusPanels().text(2), QStringLiteral("SendText ERRO: "));
     QTest::qWait(50);
@@ -102,7 +102,7 @@ TEST_F(PeripheralWindowTest, EveryTickSendsOneFortyCharacterLineToEachTerminal)
     clock.set(QDateTime(QDate(2024, 12, 7), QTime(14, 5, 9)));
     SimTerminal *sims[] = {&terminal("127.0.0.5"), &terminal("127.0.0.6"), &terminal("127.0.1.7")};
     named<QCheckBox>("cbTimerDisplay")->click();
-    ASSERT_TRUE(named<QTimer>("tmPeriferico")->isActive());
+    ASSERT_TRUE(core->tmPeriferico().isActive());
 
     const QByteArray line = "07/12 14:05:09 - Teste de Display       ";
     ASSERT_EQ(line.size(), 40);
@@ -119,7 +119,7 @@ TEST_F(PeripheralWindowTest, EveryTickSendsOneFortyCharacterLineToEachTerminal)
         })) << sim->name().toStdString();
     }
     // The tick re-arms its timer.
-    EXPECT_TRUE(named<QTimer>("tmPeriferico")->isActive());
+    EXPECT_TRUE(core->tmPeriferico().isActive());
 }
 
 TEST_F(PeripheralWindowTest, ProtocolModeTickSendsTheFramedTestText)
@@ -139,7 +139,7 @@ TEST_F(PeripheralWindowTest, PeriodicSerialWriteAlternatesTheTwoSerialPorts)
     open();
     SimTerminal &sim = terminal("127.0.0.5");
     named<QCheckBox>("cbTimerSerial")->click();
-    EXPECT_TRUE(named<QTimer>("tmPeriferico")->isActive());
+    EXPECT_TRUE(core->tmPeriferico().isActive());
     displayTests().tmPerifericoTimer();
     ASSERT_TRUE(waitUntil([&] { return !sim.display().portLog('h').isEmpty(); }));
     displayTests().tmPerifericoTimer();
@@ -155,11 +155,11 @@ TEST_F(PeripheralWindowTest, TickWithNoPeriodicTestRunsThePrintStepInstead)
     SimTerminal &sim = terminal("127.0.0.5");
     int printSteps = 0;
     displayTests().hooks().printStep = [&] { ++printSteps; };
-    named<QTimer>("tmPeriferico")->start();
+    core->tmPeriferico().start();
     displayTests().tmPerifericoTimer();
     EXPECT_EQ(printSteps, 1);
     // The print step decides about the timer; the tick leaves it stopped.
-    EXPECT_FALSE(named<QTimer>("tmPeriferico")->isActive());
+    EXPECT_FALSE(core->tmPeriferico().isActive());
     QTest::qWait(50);
     EXPECT_EQ(sim.received(), "");
 }
@@ -172,17 +172,17 @@ TEST_F(PeripheralWindowTest, TesteDisplayFlipsStatusPollingBothWays)
     ASSERT_TRUE(polling->isChecked());
     box->click();
     EXPECT_FALSE(polling->isChecked());
-    EXPECT_FALSE(named<QTimer>("tmStatus")->isActive());
-    EXPECT_TRUE(named<QTimer>("tmPeriferico")->isActive());
+    EXPECT_FALSE(core->tmStatus().isActive());
+    EXPECT_TRUE(core->tmPeriferico().isActive());
     box->click();
     EXPECT_TRUE(polling->isChecked());
-    EXPECT_TRUE(named<QTimer>("tmStatus")->isActive());
-    EXPECT_FALSE(named<QTimer>("tmPeriferico")->isActive());
+    EXPECT_TRUE(core->tmStatus().isActive());
+    EXPECT_FALSE(core->tmPeriferico().isActive());
 
     // "Teste Serial" leaves polling alone.
     named<QCheckBox>("cbTimerSerial")->click();
     EXPECT_TRUE(polling->isChecked());
-    EXPECT_TRUE(named<QTimer>("tmPeriferico")->isActive());
+    EXPECT_TRUE(core->tmPeriferico().isActive());
 }
 
 TEST_F(PeripheralWindowTest, TestPeriodIsAskedAppliedAndStored)
@@ -195,8 +195,8 @@ TEST_F(PeripheralWindowTest, TestPeriodIsAskedAppliedAndStored)
     EXPECT_EQ(prompts.shown.at(0).text,
               QStringLiteral("Informe valor timer Teste de Display [valor ms]."));
     EXPECT_EQ(prompts.shown.at(0).initialText, QStringLiteral("3600000"));
-    EXPECT_EQ(named<QTimer>("tmPeriferico")->interval(), 750);
-    EXPECT_EQ(window->settingsFile().readString(QStringLiteral("Config"),
+    EXPECT_EQ(core->tmPeriferico().interval(), 750);
+    EXPECT_EQ(core->settings().readString(QStringLiteral("Config"),
                                                 QStringLiteral("Periferico"), {}),
               QStringLiteral("750"));
 }
@@ -209,8 +209,8 @@ TEST_F(PeripheralWindowTest, BadOrCancelledTestPeriodChangesNothing)
     prompts.inputAnswers.enqueue(std::nullopt);
     for (int i = 0; i < 3; ++i)
         named<QAction>("TestePerifrico1")->trigger();
-    EXPECT_EQ(named<QTimer>("tmPeriferico")->interval(), 3600000);
-    EXPECT_EQ(window->settingsFile().readString(QStringLiteral("Config"),
+    EXPECT_EQ(core->tmPeriferico().interval(), 3600000);
+    EXPECT_EQ(core->settings().readString(QStringLiteral("Config"),
                                                 QStringLiteral("Periferico"), {}),
               QStringLiteral("3600000"));
     ASSERT_EQ(prompts.shown.size(), 5); // three questions, two errors
@@ -242,7 +242,7 @@ TEST_P(PortLetterRule, FollowsModeAndCom0Box)
     auto *com0 = named<QCheckBox>("cbCOM0");
     if (c.com0)
         com0->click();
-    EXPECT_EQ(window->session().PrintPortLetter, QString::fromLatin1(c.letter));
+    EXPECT_EQ(core->session().PrintPortLetter, QString::fromLatin1(c.letter));
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, PortLetterRule,

@@ -62,11 +62,11 @@ TEST_F(PeripheralWindowTest, KitOnTheConverterAlternatesLAndDFramesWithoutEscape
     EXPECT_EQ(prompts.shown.at(0).text,
               QStringLiteral("- Clique SIM para Kit ligado ao Terminal\r- Clique NÃO para Kit "
                              "ligado ao Conversor"));
-    EXPECT_TRUE(window->messages().handler().state().KitOnConverter);
+    EXPECT_TRUE(core->handler().state().KitOnConverter);
     EXPECT_EQ(named<QLineEdit>("edTerminador")->text(), QStringLiteral("]"));
     EXPECT_TRUE(named<QCheckBox>("cbRecebe")->isChecked());
     EXPECT_EQ(window->width(), TfmVarnelo::kWideWidth); // the error panel is shown
-    EXPECT_TRUE(named<QTimer>("tmPeriferico")->isActive());
+    EXPECT_TRUE(core->tmPeriferico().isActive());
 
     for (int tick = 0; tick < 3; ++tick)
         displayTests().tmPerifericoTimer();
@@ -81,7 +81,7 @@ TEST_F(PeripheralWindowTest, KitOnTheTerminalGoesInsideTheSerialPortEnvelope)
     named<QCheckBox>("cbCOM0")->click();
     prompts.yesNoAnswers.enqueue(true);
     named<QCheckBox>("cbKit")->click();
-    EXPECT_FALSE(window->messages().handler().state().KitOnConverter);
+    EXPECT_FALSE(core->handler().state().KitOnConverter);
 
     displayTests().tmPerifericoTimer();
     displayTests().tmPerifericoTimer();
@@ -98,13 +98,13 @@ TEST_F(PeripheralWindowTest, UntickingTheKitUnticksReceptionAndKeepsTheDisplayTe
     named<QCheckBox>("cbKit")->click();
     named<QCheckBox>("cbKit")->click();
     EXPECT_FALSE(named<QCheckBox>("cbRecebe")->isChecked());
-    EXPECT_TRUE(named<QTimer>("tmPeriferico")->isActive());
+    EXPECT_TRUE(core->tmPeriferico().isActive());
     // The question is asked only when the box becomes ticked; the answer stays.
     EXPECT_EQ(prompts.shown.size(), 1);
-    EXPECT_TRUE(window->messages().handler().state().KitOnConverter);
+    EXPECT_TRUE(core->handler().state().KitOnConverter);
 
     named<QCheckBox>("cbTimerDisplay")->click();
-    EXPECT_FALSE(named<QTimer>("tmPeriferico")->isActive());
+    EXPECT_FALSE(core->tmPeriferico().isActive());
 }
 
 TEST_F(PeripheralWindowTest, ProtocolModeHidesExactlyTheVt100Controls)
@@ -131,7 +131,7 @@ TEST_F(PeripheralWindowTest, ProtocolModeHidesExactlyTheVt100Controls)
     EXPECT_TRUE(hidden(QStringLiteral("cbComando")));
     for (const QString &name : alwaysShown)
         EXPECT_FALSE(hidden(name)) << name.toStdString();
-    EXPECT_EQ(window->session().PrintPortLetter, QStringLiteral("S"));
+    EXPECT_EQ(core->session().PrintPortLetter, QStringLiteral("S"));
 
     mode->click();
     for (const QString &name : MainPeripheralView::kVt100Controls) {
@@ -139,7 +139,7 @@ TEST_F(PeripheralWindowTest, ProtocolModeHidesExactlyTheVt100Controls)
             EXPECT_FALSE(hidden(name)) << name.toStdString();
         }
     }
-    EXPECT_EQ(window->session().PrintPortLetter, QStringLiteral("h"));
+    EXPECT_EQ(core->session().PrintPortLetter, QStringLiteral("h"));
 }
 
 TEST_F(PeripheralWindowTest, ProtocolModeStoredInTheSettingsHidesTheOutputTabAtStart)
@@ -147,7 +147,7 @@ TEST_F(PeripheralWindowTest, ProtocolModeStoredInTheSettingsHidesTheOutputTabAtS
     open("Protocolo=1\r\n");
     EXPECT_TRUE(named<QTabWidget>("PageControl1")->isHidden());
     EXPECT_EQ(named<QTabWidget>("PageControl1")->tabText(0), QStringLiteral("Acionamento"));
-    EXPECT_EQ(window->session().PrintPortLetter, QStringLiteral("S"));
+    EXPECT_EQ(core->session().PrintPortLetter, QStringLiteral("S"));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
         QString error;
         EXPECT_TRUE(sim.start(&error)) << error.toStdString();
         EXPECT_TRUE(waitUntil([&] {
-            return window->server().FindConnection(QString::fromLatin1(source)) >= 0 &&
+            return core->server().FindConnection(QString::fromLatin1(source)) >= 0 &&
                    sim.received().contains(QByteArray(source));
         }));
         sim.clearReceived();

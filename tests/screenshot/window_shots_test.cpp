@@ -4,6 +4,7 @@
 
 #include "app/biometric_components.h"
 #include "app/tfm_varnelo.h"
+#include "core/varnelo_core.h"
 #include "demo_network.h"
 #include "harness/widget_lookup.h"
 #include "netconfig/tfm_config_term.h"
@@ -99,9 +100,9 @@ protected:
     void check(const QString &file, QWidget &window)
     {
         TfmVarnelo &main = session->window();
-        const QString selected = main.server().SelectedTerminal();
+        const QString selected = session->core().server().SelectedTerminal();
         if (file == QLatin1String("main-window.png")) {
-            const StatusGridModel &grid = main.server().grid();
+            const StatusGridModel &grid = session->core().server().grid();
             ASSERT_EQ(grid.rowCount(), DemoNetwork::terminals().size());
             const QString memo = findNamed<QPlainTextEdit>(&window, "mmDados")->toPlainText();
             for (const Terminal &t : DemoNetwork::terminals()) {

@@ -14,6 +14,7 @@
 #include "server/message_handler.h"
 #include "server/status_poller.h"
 #include "shot_session.h"
+#include "core/varnelo_core.h"
 #include "sim_terminal.h"
 #include "window_shots.h"
 
@@ -90,7 +91,7 @@ StageResult Stage::mainWindow(ShotSession &session)
     memo->ensureCursorVisible();
 
     // One poll at once, for the echo times in the grid.
-    StatusPoller &poller = window.messages().poller();
+    StatusPoller &poller = session.core().poller();
     poller.tmStatusTimer();
     if (!session.waitUntil([&] { return !poller.tickRunning(); }))
         return failed(QStringLiteral("the status poll did not end"));
@@ -104,7 +105,7 @@ StageResult Stage::fingerWindow(ShotSession &session)
     if (!read || !read->isEnabled())
         return failed(QStringLiteral("the fingerprint read button is not there or not enabled"));
     read->click();
-    const MessageState &state = window.messages().handler().state();
+    const MessageState &state = session.core().handler().state();
     if (!session.waitUntil([&] { return !state.FingerCapture; }))
         return failed(QStringLiteral("the fingerprint image did not arrive"));
     return {&session.finger(), {}, {}};

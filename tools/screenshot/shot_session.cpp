@@ -2,6 +2,7 @@
 
 #include "app/tfm_varnelo.h"
 #include "app/udp_tool.h"
+#include "core/varnelo_core.h"
 #include "config_port_listener.h"
 #include "demo_network.h"
 #include "demo_terminals.h"
@@ -58,14 +59,15 @@ bool ShotSession::start(QString *error)
     if (!m_demo.prepare(QString(), m_platform.tempFolder(), error))
         return false;
 
-    m_window = std::make_unique<TfmVarnelo>(m_platform.platform(m_demo.programFolder()));
-    InstallUdpTool(*m_window, std::make_shared<UdpWindowState>());
+    m_core = std::make_unique<VarneloCore>(m_platform.platform(m_demo.programFolder()));
+    m_window = std::make_unique<TfmVarnelo>(*m_core);
+    InstallUdpTool(*m_window, *m_core, std::make_shared<UdpWindowState>());
     m_finger = std::make_unique<TfmFinger>();
     m_biometrico = std::make_unique<TfmBiometrico>();
     m_window->attachBiometricWindows(*m_finger, *m_biometrico);
     m_window->show();
     m_window->activateWindow();
-    if (!waitUntil([this] { return m_window->server().isListening(); }))
+    if (!waitUntil([this] { return m_core->server().isListening(); }))
         return fail(QStringLiteral("the server did not start on port %1").arg(m_demo.port()));
 
     const auto count = int(DemoNetwork::terminals().size());
@@ -79,7 +81,7 @@ bool ShotSession::start(QString *error)
     if (!enableConfigPorts(error))
         return false;
 
-    const StatusGridModel &grid = m_window->server().grid();
+    const StatusGridModel &grid = m_core->server().grid();
     const bool connected = waitUntil([&] {
         const QStringList shown = grid.column(StatusGridModel::Ip);
         return std::all_of(

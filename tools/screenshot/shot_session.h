@@ -17,6 +17,7 @@ class SimTerminal;
 class TfmBiometrico;
 class TfmFinger;
 class TfmVarnelo;
+class VarneloCore;
 
 class ShotSession
 {
@@ -41,6 +42,7 @@ public:
     bool start(QString *error);
 
     [[nodiscard]] TfmVarnelo &window() { return *m_window; }
+    [[nodiscard]] VarneloCore &core() { return *m_core; }
     [[nodiscard]] TfmFinger &finger() { return *m_finger; }
     [[nodiscard]] TfmBiometrico &biometrico() { return *m_biometrico; }
     [[nodiscard]] DemoTerminals &terminals();
@@ -68,6 +70,7 @@ private:
     ConfigSession m_spareConfig;
     std::unique_ptr<TfmFinger> m_finger;
     std::unique_ptr<TfmBiometrico> m_biometrico;
+    std::unique_ptr<VarneloCore> m_core;
     std::unique_ptr<TfmVarnelo> m_window;
     QString m_port23Refusal;
 };

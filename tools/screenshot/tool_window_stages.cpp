@@ -13,6 +13,7 @@
 #include "server/terminal_server.h"
 #include "setup_menu.h"
 #include "shot_session.h"
+#include "core/varnelo_core.h"
 #include "sim_terminal.h"
 #include "tcpconfig/config_session.h"
 #include "tcpconfig/tfm_tcpconfig.h"
@@ -48,10 +49,10 @@ TfmUDP *openUdpWindow(TfmVarnelo &main)
 
 // A grid terminal other than the selected one, whose configuration port the
 // configuration window is not holding.
-QString otherTerminal(TfmVarnelo &main)
+QString otherTerminal(VarneloCore &core)
 {
-    const QString selected = main.server().SelectedTerminal();
-    for (const QString &address : main.server().grid().column(StatusGridModel::Ip)) {
+    const QString selected = core.server().SelectedTerminal();
+    for (const QString &address : core.server().grid().column(StatusGridModel::Ip)) {
         if (!address.isEmpty() && address != selected)
             return address;
     }
@@ -104,10 +105,10 @@ StageResult showStoredRecord(ShotSession &session, SimTerminal &terminal)
     config.configRecord = terminal.recordStore()->record();
     config.receivedCopy = config.configRecord;
     TcpConfigLinks links;
-    links.gridAddresses = main.server().grid().column(StatusGridModel::Ip);
+    links.gridAddresses = session.core().server().grid().column(StatusGridModel::Ip);
     // The main window's tool list owns the window, so it goes with the main window.
     QWidget *shown = main.toolWindows().show(ToolWindows::Tool::TcpConfig, [&] {
-        return new TfmTCPConfig(main.platform(), config, links);
+        return new TfmTCPConfig(session.core().platform(), config, links);
     });
     auto *window = qobject_cast<TfmTCPConfig *>(shown);
     if (!window)
@@ -155,7 +156,7 @@ StageResult Stage::arpWindow(ShotSession &session)
 
 StageResult Stage::configWindow(ShotSession &session)
 {
-    const QString address = session.window().server().SelectedTerminal();
+    const QString address = session.core().server().SelectedTerminal();
     SimTerminal *terminal = session.terminalAt(address);
     if (!terminal || !terminal->configPort())
         return failed(
@@ -168,7 +169,7 @@ StageResult Stage::configWindow(ShotSession &session)
 StageResult Stage::configTerminal(ShotSession &session)
 {
     TfmVarnelo &main = session.window();
-    const QString address = otherTerminal(main);
+    const QString address = otherTerminal(session.core());
     SimTerminal *terminal = session.terminalAt(address);
     if (!terminal || !terminal->configPort())
         return failed(QStringLiteral("no configuration port at %1").arg(address));

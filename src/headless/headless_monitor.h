@@ -1,0 +1,76 @@
+#pragma once
+// The program without a window: the core's terminal server started at once
+// on the settings' port (or the one given), the status poll on, Log.txt
+// written as with "Criar Log" ticked, every terminal event printed as a JSON
+// line and, when asked for, the fleet's metrics served for Prometheus. Stop()
+// writes Log.csv and the close lines of Log.txt as closing the window does.
+
+#include "headless/fleet_metrics.h"
+#include "headless/headless_views.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <memory>
+
+class Clock;
+class MetricsServer;
+class QIODevice;
+class TerminalEvents;
+class VarneloCore;
+
+// Where the JSON lines go: standard output in the program, a buffer in tests.
+// Each line is flushed at once, so a pipe sees events as they happen.
+class EventOutput
+{
+public:
+    EventOutput(QIODevice &device, const Clock &clock) : m_device(device), m_clock(clock) {}
+
+    void write(const QByteArray &line);
+    // {"event":name,...} of the monitor itself.
+    void monitor(const QString &name, const QString &message = {});
+
+private:
+    QIODevice &m_device;
+    const Clock &m_clock;
+};
+
+class HeadlessMonitor final : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        quint16 port = 0; // 0: the settings' PortaTCP
+        QHostAddress metricsAddress;
+        quint16 metricsPort = 0; // 0: no metrics
+    };
+
+    HeadlessMonitor(VarneloCore &core, EventOutput &out, Options options,
+                    QObject *parent = nullptr);
+    ~HeadlessMonitor() override;
+
+    // Reads the settings and starts the server (and the metrics). False with
+    // the reason when the server or the metrics cannot listen.
+    bool start(QString *error);
+    // Log.csv, the close lines of Log.txt, every connection closed; then
+    // finished(). Once.
+    void stop();
+
+    [[nodiscard]] quint16 serverPort() const;
+    [[nodiscard]] quint16 metricsPort() const;
+    [[nodiscard]] const FleetMetrics &metrics() const { return m_metrics; }
+
+signals:
+    void finished();
+
+private:
+    VarneloCore &m_core;
+    EventOutput &m_out;
+    Options m_options;
+    HeadlessServerView m_serverView;
+    HeadlessReceptionView m_receptionView;
+    FleetMetrics m_metrics;
+    TerminalEvents *m_events = nullptr;
+    MetricsServer *m_metricsServer = nullptr;
+    bool m_stopped = false;
+};
