@@ -147,6 +147,13 @@ void TfmVarnelo::registerBuiltInTools()
 TfmVarnelo::~TfmVarnelo()
 {
     FormDestroy();
+    // What uses the server goes before it, as it came after it; then the core
+    // lets go of this window's views before they go.
+    m_peripheralTests.reset();
+    m_biometric.reset();
+    m_graphic.reset();
+    m_peripherals.reset();
+    m_core.detach();
 }
 
 void TfmVarnelo::buildUi()

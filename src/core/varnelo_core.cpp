@@ -42,6 +42,11 @@ VarneloCore::VarneloCore(const Platform &platform, QObject *parent)
 
 VarneloCore::~VarneloCore()
 {
+    detach();
+}
+
+void VarneloCore::detach()
+{
     // The poll and the handler hold the server; the server goes last.
     m_logs.reset();
     m_poller.reset();

@@ -45,8 +45,11 @@ public:
     ~VarneloCore() override;
 
     // Builds the server, the read handler, the status poll and the log
-    // exports over the face's views; once, before start().
+    // exports over the face's views, before start().
     void attach(Views views);
+    // Ends them (every connection is dropped without its disconnect steps),
+    // so the face's views can go; the settings and the state stay.
+    void detach();
 
     // Start-up: the session's shared state, the Windows family, the PC's
     // addresses, the settings (the seven keys of a first start) and the first

@@ -40,6 +40,9 @@ HeadlessMonitor::HeadlessMonitor(VarneloCore &core, EventOutput &out, Options op
 HeadlessMonitor::~HeadlessMonitor()
 {
     stop();
+    delete m_events;
+    m_events = nullptr;
+    m_core.detach();
 }
 
 bool HeadlessMonitor::start(QString *error)

@@ -131,7 +131,7 @@ TEST_F(PeripheralsRoad, ProtocolPrintIsAcknowledgedCharacterByCharacter)
     // The memo's text is printed without a line end after its last line.
     EXPECT_TRUE(sim->received().contains("\x02PA\x03\x02PB\x03"));
     EXPECT_FALSE(sim->received().contains("\x02P\r\x03"));
-    auto *timer = window->findChild<QTimer *>(QStringLiteral("tmPeriferico"));
+    QTimer *timer = &core->tmPeriferico();
     EXPECT_TRUE(waitUntil([&] { return !timer->isActive(); }));
 }
 
@@ -215,7 +215,7 @@ TEST_F(SimulatorProgramRoad, ScaleAndAcknowledgingPrinterFromTheCommandLine)
     named<QCheckBox>("cbBalanca")->click();
     memo()->setPlainText(QStringLiteral("AB"));
     named<QPushButton>("btImpPar")->click();
-    auto *timer = window->findChild<QTimer *>(QStringLiteral("tmPeriferico"));
+    QTimer *timer = &core->tmPeriferico();
     // Every character acknowledged: the queue empties and the timer stops.
     ASSERT_TRUE(waitUntil([&] { return !timer->isActive(); }, 5000));
     EXPECT_TRUE(core->handler().state().PendingPrintText.isEmpty());

@@ -138,6 +138,66 @@ TEST_F(HeadlessProgram, ServesTerminalsAndMetricsUntilTerminated)
     EXPECT_TRUE(readFile(QStringLiteral("Log.csv")).contains("127.0.0.31;"));
 }
 
+TEST_F(HeadlessProgram, ServesASimulatedFleetWithTheWindowsGreeting)
+{
+    const quint16 port = FreeTcpPort();
+    const quint16 metricsPort = FreeTcpPort();
+    writePort(port);
+    start({QStringLiteral("--metrics"), QString::number(metricsPort)});
+    ASSERT_TRUE(waitForEvent(QStringLiteral("started"))) << program.readAllStandardError().data();
+
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    QProcess fleet;
+    fleet.start(QStringLiteral(VARNELO_BINARY_DIR "/tools/termsim/varnelo-termsim"),
+                {QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(port),
+                 QStringLiteral("--source"), QStringLiteral("127.0.0.41,127.0.0.42,127.0.0.43"),
+                 QStringLiteral("--log-dir"), logs.path()});
+    ASSERT_TRUE(fleet.waitForStarted());
+    const QStringList addresses = {QStringLiteral("127.0.0.41"), QStringLiteral("127.0.0.42"),
+                                   QStringLiteral("127.0.0.43")};
+    for (const QString &address : addresses)
+        ASSERT_TRUE(waitForEvent(QStringLiteral("connected"), address)) << out.data();
+
+    // Each terminal got the greeting the window sends: clear, its address, and
+    // no MAC, which loopback's empty ARP table cannot give.
+    for (int i = 0; i < addresses.size(); ++i) {
+        const QString file = logs.path() + QStringLiteral("/terminal-%1-%2.log").arg(i + 1).arg(addresses.at(i));
+        const QByteArray greeting = "\x1b[H\x1b[J" + addresses.at(i).toLatin1() + "\r\n";
+        QByteArray received;
+        ASSERT_TRUE(waitUntil([&] {
+            QFile log(file);
+            received = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+            return received.size() >= greeting.size();
+        }, 10000)) << file.toStdString();
+        EXPECT_EQ(received, greeting) << file.toStdString();
+    }
+
+    QNetworkAccessManager http;
+    QNetworkReply *reply = http.get(
+        QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(metricsPort))));
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 10000));
+    const QByteArray page = reply->readAll();
+    reply->deleteLater();
+    EXPECT_TRUE(page.contains("varnelo_terminals_connected 3\n")) << page.data();
+    EXPECT_TRUE(page.contains("varnelo_connections_total 3\n")) << page.data();
+    for (const QString &address : addresses)
+        EXPECT_TRUE(page.contains("varnelo_terminal_echo_failures{address=\"" +
+                                  address.toLatin1() + "\",mac=\"MAC.DESC\"}"))
+            << page.data();
+
+    fleet.kill();
+    fleet.waitForFinished();
+    for (const QString &address : addresses)
+        EXPECT_TRUE(waitForEvent(QStringLiteral("disconnected"), address)) << out.data();
+    ASSERT_EQ(::kill(program.processId(), SIGTERM), 0);
+    ASSERT_TRUE(waitUntil([&] { return program.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QByteArray log = readFile(QStringLiteral("Log.txt"));
+    for (const QString &address : addresses)
+        EXPECT_TRUE(log.contains(address.toLatin1())) << log.data();
+}
+
 TEST_F(HeadlessProgram, APortItCannotListenOnEndsItWithTheReason)
 {
     QTcpServer taken;
