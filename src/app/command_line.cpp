@@ -51,6 +51,14 @@ CommandLine CommandLine::parse(const QStringList &arguments)
                 result.error = QStringLiteral("--dir needs a folder");
                 return result;
             }
+        } else if (arg == QLatin1String("--ping") || arg.startsWith(QLatin1String("--ping="))) {
+            result.ping = arg.contains(QLatin1Char('='))
+                              ? arg.mid(7)
+                              : (i + 1 < arguments.size() ? arguments.at(++i) : QString());
+            if (result.ping.isEmpty()) {
+                result.error = QStringLiteral("--ping needs an address");
+                return result;
+            }
         } else if (oneOf(kQtOptionsWithValue, arg)) {
             if (!arg.contains(QLatin1Char('=')))
                 ++i;
@@ -70,7 +78,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 QString CommandLine::helpText()
 {
     return QStringLiteral(
-        "Usage: varnelo [--dir DIR] [--demo] [--version] [--help]\n"
+        "Usage: varnelo [--dir DIR] [--demo] [--ping ADDRESS] [--version] [--help]\n"
         "\n"
         "Installs, tests and configures networked microterminals: terminals connect\n"
         "to its server (TCP port 1001 unless set otherwise), it lists them, echoes\n"
@@ -88,11 +96,16 @@ QString CommandLine::helpText()
         "              new temporary folder (or in DIR with --dir), so your own are\n"
         "              left alone. Loopback has no ARP, so the grid shows MAC.DESC\n"
         "              where a real terminal's MAC would be\n"
+        "  --ping ADDRESS\n"
+        "              send one ICMP echo to ADDRESS the way the status poll does,\n"
+        "              print the reply and exit: 0 answered, 1 no answer, 3 this\n"
+        "              user may not send echoes (the reason is printed); shows\n"
+        "              whether the program's ping works here, without a display\n"
         "  --version   print the version and exit\n"
         "  --help      print this text and exit\n"
         "\n"
         "Qt's own options (-platform NAME, -style NAME ...) are accepted too.\n"
-        "--help and --version need no display.\n");
+        "--help, --version and --ping need no display.\n");
 }
 
 QStringList CommandLine::argumentsOf(int argc, const char *const *argv)

@@ -1,5 +1,5 @@
 #pragma once
-// The program's own command line: --dir DIR, --demo, --version, --help.
+// The program's own command line: --dir DIR, --demo, --ping ADDRESS, --version, --help.
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +8,7 @@ struct CommandLine
 {
     QString dir;       // program folder given with --dir, empty when not given
     bool demo = false; // start with simulated terminals on loopback
+    QString ping;      // address given with --ping: one echo, then exit
     bool showVersion = false;
     bool showHelp = false;
     QString error; // set when the arguments cannot be understood

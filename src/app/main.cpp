@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/demo_mode.h"
 #include "app/instance_lock.h"
+#include "app/ping_command.h"
 #include "app/termination_signals.h"
 #include "app/tfm_varnelo.h"
 #include "app/translations.h"
@@ -24,8 +25,8 @@
 
 int main(int argc, char **argv)
 {
-    // Read before QApplication, which needs a display: --help, --version and a
-    // mistyped option are answered on any machine.
+    // Read before QApplication, which needs a display: --help, --version, --ping
+    // and a mistyped option are answered on any machine.
     const CommandLine cmd = CommandLine::parse(CommandLine::argumentsOf(argc, argv));
     if (!cmd.error.isEmpty()) {
         std::fprintf(stderr, "varnelo: %s\n%s", qPrintable(cmd.error),
@@ -40,6 +41,8 @@ int main(int argc, char **argv)
         std::printf("varnelo %s\n", VARNELO_VERSION);
         return 0;
     }
+    if (!cmd.ping.isEmpty())
+        return PingCommand::runOnThisPc(cmd.ping);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varnelo"));
