@@ -10,6 +10,7 @@
 #include "app/peripheral_components.h"
 #include "app/peripheral_test_components.h"
 #include "app/serial_panel.h"
+#include "app/startup_notice_box.h"
 #include "app/startup_notices.h"
 #include "app/status_panels.h"
 #include "app/windows_paths.h"
@@ -113,8 +114,10 @@ void TfmVarnelo::showStartupNotices()
     const QString icmpReason = m_platform.icmp ? m_platform.icmp->unavailableReason() : QString();
     const SerialAccess serial = SerialAccessOf(
         SerialDeviceFor(QStringLiteral("COM") + m_edPortaCom->text().trimmed(), &m_settings));
-    m_status->setNotices(
-        StartupNotices(icmpReason, serial, QCoreApplication::applicationFilePath()));
+    const QStringList notices =
+        StartupNotices(icmpReason, serial, QCoreApplication::applicationFilePath());
+    m_status->setNotices(notices);
+    StartupNoticeBox::showOnceShown(*this, *m_platform.prompts, notices);
 }
 
 void TfmVarnelo::attachBiometricWindows(TfmFinger &finger, TfmBiometrico &biometrico)
