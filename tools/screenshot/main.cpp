@@ -116,7 +116,10 @@ void say(const QString &text)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen options given (offscreen:configfile=... for a screen of a
+    // chosen size) are kept.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     g_defaultHandler = qInstallMessageHandler(dropPlatformNotices);
     QApplication app(argc, argv);
     const std::optional<ShotOptions> parsed = parseArguments(QApplication::arguments().mid(1));
