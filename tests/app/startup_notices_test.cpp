@@ -167,8 +167,8 @@ TEST_F(NoticesWindowTest, WindowWorksWithTheBoxOpenAndClosesWithIt)
     echo.setUnavailable(QStringLiteral("sem permissão para ICMP"));
     port = FreeTcpPort();
     ASSERT_NE(port, 0);
-    writeSettings(QByteArray(kNoSerialPort) +
-                  "ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n");
+    // The [Config] lines first: the serial device's section ends them.
+    writeSettings("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n" + kNoSerialPort);
     QtPrompts dialogs;
     platform = Platform{&dialogs, &echo, &runner, &host, &clock, folders};
     window = std::make_unique<TfmVarnelo>(platform);
