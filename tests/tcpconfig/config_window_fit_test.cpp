@@ -25,6 +25,7 @@ protected:
 TEST_F(ConfigWindowFit, KeepsItsControlsSizeWhereTheScreenHasRoom)
 {
     window->show();
+    QCoreApplication::processEvents();
     const QSize wanted = window->sizeHint();
     if (FittedToScreen(*window, wanted) != wanted)
         GTEST_SKIP() << "this screen is smaller than the window";
