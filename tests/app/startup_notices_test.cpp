@@ -167,7 +167,7 @@ TEST_F(NoticesWindowTest, WindowWorksWithTheBoxOpenAndClosesWithIt)
     echo.setUnavailable(QStringLiteral("sem permissão para ICMP"));
     port = FreeTcpPort();
     ASSERT_NE(port, 0);
-    // The [Config] lines first: the serial device's section ends them.
+    // The [Config] lines first: every line after [SerialDevices] is its own.
     writeSettings("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n" + kNoSerialPort);
     QtPrompts dialogs;
     platform = Platform{&dialogs, &echo, &runner, &host, &clock, folders};
