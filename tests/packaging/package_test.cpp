@@ -205,7 +205,7 @@ protected:
                 QStringLiteral("needs root to grant the capability and become another user");
             return result;
         }
-        for (const char *tool : {"getcap", "setpriv", "unshare", "ip", "sysctl"}) {
+        for (const char *tool : {"getcap", "setcap", "setpriv", "unshare", "ip", "sysctl"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool),
                                                {QStringLiteral("/usr/sbin"),
                                                 QStringLiteral("/sbin"), QStringLiteral("/usr/bin"),
