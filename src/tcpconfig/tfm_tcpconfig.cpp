@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -138,6 +139,10 @@ void TfmTCPConfig::showEvent(QShowEvent *event)
         m_centred = true;
         fitToScreen();
         centre();
+        // Taken to another screen (from a laptop's own to a monitor, or
+        // back), the window takes the size that screen has room for.
+        if (QWindow *handle = windowHandle())
+            connect(handle, &QWindow::screenChanged, this, &TfmTCPConfig::fitToScreen);
     }
     QMainWindow::showEvent(event);
 }

@@ -1,7 +1,8 @@
 // The configuration window on the screen it opens on: its controls' own size
 // where the screen has room, and cut to the screen with every control
 // scrolled to where it has not (a small laptop screen, or 200 %). CTest runs
-// these a second time on a 1366x768 screen at 200 % (683x384 points).
+// these a second time on a 1366x768 screen at 200 % (683x384 points), with a
+// 2560x1440 monitor beside it.
 
 #include "config_window_fixture.h"
 #include "platform/screen_fit.h"
@@ -11,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QWindow>
 
 namespace {
 
@@ -87,6 +89,36 @@ TEST_F(ConfigWindowFit, EveryControlIsReachableOnAScreenSmallerThanTheWindow)
         QCoreApplication::processEvents();
         EXPECT_FALSE(control->visibleRegion().isEmpty()) << name;
     }
+}
+
+// Taken from a screen too small for it to one with room, the window grows
+// to its controls' size, and is cut again when taken back.
+TEST_F(ConfigWindowFit, FollowsTheScreenItIsTakenTo)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    const QSize wanted = window->sizeHint();
+    const bool cutHere = window->size() != wanted;
+    QScreen *roomy = nullptr;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QSize room = screen->availableGeometry().size();
+        if (screen != window->screen() && room.width() > wanted.width() + 40 &&
+            room.height() > wanted.height() + 40)
+            roomy = screen;
+    }
+    if (screenIsSmall())
+        ASSERT_TRUE(cutHere && roomy != nullptr) << "the 200 % run has a second, larger screen";
+    else if (!cutHere || roomy == nullptr)
+        GTEST_SKIP() << "no small screen with a larger one beside it; the 200 % run has them";
+    QScreen *small = window->screen();
+
+    window->windowHandle()->setScreen(roomy);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), window->sizeHint());
+    window->windowHandle()->setScreen(small);
+    QCoreApplication::processEvents();
+    EXPECT_LE(window->height(), small->availableGeometry().height());
+    EXPECT_LT(window->height(), window->sizeHint().height());
 }
 
 } // namespace
