@@ -82,6 +82,12 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         } else if (optionValue(arguments, i, QStringLiteral("--metrics"), &value)) {
             if (!parseMetrics(value, &result))
                 return result;
+        } else if (optionValue(arguments, i, QStringLiteral("--ping"), &value)) {
+            result.ping = value;
+            if (result.ping.isEmpty()) {
+                result.error = QStringLiteral("--ping needs an address");
+                return result;
+            }
         } else if (oneOf(kQtOptionsWithValue, arg)) {
             if (!arg.contains(QLatin1Char('=')))
                 ++i;
@@ -134,7 +140,7 @@ bool CommandLine::parseMetrics(const QString &value, CommandLine *result)
 QString CommandLine::helpText()
 {
     return QStringLiteral(
-        "Usage: varnelo [--dir DIR] [--demo] [--version] [--help]\n"
+        "Usage: varnelo [--dir DIR] [--demo] [--ping ADDRESS] [--version] [--help]\n"
         "       varnelo --headless [--dir DIR] [--port N] [--metrics [ADDRESS:]PORT]\n"
         "\n"
         "Installs, tests and configures networked microterminals: terminals connect\n"
@@ -165,11 +171,16 @@ QString CommandLine::helpText()
         "              over HTTP. A bare PORT listens on 127.0.0.1 only; to be\n"
         "              scraped from other machines write the address out, for\n"
         "              example 0.0.0.0:9464\n"
+        "  --ping ADDRESS\n"
+        "              send one ICMP echo to ADDRESS the way the status poll does,\n"
+        "              print the reply and exit: 0 answered, 1 no answer, 3 this\n"
+        "              user may not send echoes (the reason is printed); shows\n"
+        "              whether the program's ping works here, without a display\n"
         "  --version   print the version and exit\n"
         "  --help      print this text and exit\n"
         "\n"
         "Qt's own options (-platform NAME, -style NAME ...) are accepted too.\n"
-        "--help and --version need no display.\n");
+        "--help, --version and --ping need no display.\n");
 }
 
 QStringList CommandLine::argumentsOf(int argc, const char *const *argv)

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own command line: --dir DIR, --demo, --headless with --port
-// and --metrics, --version, --help.
+// and --metrics, --ping ADDRESS, --version, --help.
 
 #include <QHostAddress>
 #include <QString>
@@ -16,6 +16,7 @@ struct CommandLine
     // binds to 127.0.0.1; any other address must be written out.
     QHostAddress metricsAddress;
     quint16 metricsPort = 0;
+    QString ping;      // address given with --ping: one echo, then exit
     bool showVersion = false;
     bool showHelp = false;
     QString error; // set when the arguments cannot be understood

@@ -6,6 +6,7 @@
 #include "app/demo_mode.h"
 #include "app/headless_program.h"
 #include "app/instance_lock.h"
+#include "app/ping_command.h"
 #include "app/termination_signals.h"
 #include "app/tfm_varnelo.h"
 #include "app/translations.h"
@@ -27,8 +28,8 @@
 
 int main(int argc, char **argv)
 {
-    // Read before QApplication, which needs a display: --help, --version and a
-    // mistyped option are answered on any machine.
+    // Read before QApplication, which needs a display: --help, --version, --ping
+    // and a mistyped option are answered on any machine.
     const CommandLine cmd = CommandLine::parse(CommandLine::argumentsOf(argc, argv));
     if (!cmd.error.isEmpty()) {
         std::fprintf(stderr, "varnelo: %s\n%s", qPrintable(cmd.error),
@@ -43,6 +44,8 @@ int main(int argc, char **argv)
         std::printf("varnelo %s\n", VARNELO_VERSION);
         return 0;
     }
+    if (!cmd.ping.isEmpty())
+        return PingCommand::runOnThisPc(cmd.ping);
 
     if (cmd.headless)
         return RunHeadless(cmd, argc, argv);

@@ -27,6 +27,11 @@ QStringList StartupNotices(const QString &icmpReason, const SerialAccess &serial
     return notices;
 }
 
+QString StartupNoticeText(const QStringList &notices)
+{
+    return notices.join(QStringLiteral("\n\n"));
+}
+
 SerialAccess SerialAccessOf(const QString &device)
 {
     SerialAccess access;

@@ -19,5 +19,8 @@ struct SerialAccess
 [[nodiscard]] QStringList StartupNotices(const QString &icmpReason, const SerialAccess &serial,
                                          const QString &program);
 
+// The notices as one text, for a box or a tool tip.
+[[nodiscard]] QString StartupNoticeText(const QStringList &notices);
+
 // How the COM port's device stands for this user.
 [[nodiscard]] SerialAccess SerialAccessOf(const QString &device);

@@ -1,6 +1,7 @@
 #include "app/status_panels.h"
 
 #include "app/elided_label.h"
+#include "app/startup_notices.h"
 
 #include <QStatusBar>
 #include <QToolButton>
@@ -85,5 +86,5 @@ void StatusPanels::setNotices(const QStringList &notices)
 {
     m_notices->setVisible(!notices.isEmpty());
     m_notices->setText(QStringLiteral("⚠ Avisos (%1)").arg(notices.size()));
-    m_notices->setToolTip(notices.join(QStringLiteral("\n\n")));
+    m_notices->setToolTip(StartupNoticeText(notices));
 }

@@ -12,6 +12,7 @@
 #include "app/peripheral_components.h"
 #include "app/peripheral_test_components.h"
 #include "app/serial_panel.h"
+#include "app/startup_notice_box.h"
 #include "app/startup_notices.h"
 #include "app/status_panels.h"
 #include "app/windows_paths.h"
@@ -108,8 +109,10 @@ void TfmVarnelo::showStartupNotices()
     const QString icmpReason = platform.icmp ? platform.icmp->unavailableReason() : QString();
     const SerialAccess serial = SerialAccessOf(
         SerialDeviceFor(QStringLiteral("COM") + m_edPortaCom->text().trimmed(), &m_core.settings()));
-    m_status->setNotices(
-        StartupNotices(icmpReason, serial, QCoreApplication::applicationFilePath()));
+    const QStringList notices =
+        StartupNotices(icmpReason, serial, QCoreApplication::applicationFilePath());
+    m_status->setNotices(notices);
+    StartupNoticeBox::showOnceShown(*this, *platform.prompts, notices);
 }
 
 void TfmVarnelo::attachBiometricWindows(TfmFinger &finger, TfmBiometrico &biometrico)

@@ -79,6 +79,15 @@ Prompts::Button QtPrompts::message(const QString &text, const QString &caption, 
     return pressed < 0 ? shown.last() : shown.at(pressed);
 }
 
+void QtPrompts::notice(const QString &text, const QString &caption, Icon icon)
+{
+    // A child of the window, so it goes with the window if still open then.
+    auto *box = new QMessageBox(boxIcon(icon), caption, text, QMessageBox::Ok, m_parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 bool QtPrompts::askYesNo(const QString &text, const QString &caption, Icon icon)
 {
     return message(text, caption, icon, {Button::Yes, Button::No}) == Button::Yes;

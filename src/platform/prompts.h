@@ -11,8 +11,21 @@ class QWidget;
 class Prompts
 {
 public:
-    enum class Icon { None, Information, Warning, Error, Question };
-    enum class Button { Ok, Cancel, Yes, No };
+    enum class Icon
+    {
+        None,
+        Information,
+        Warning,
+        Error,
+        Question
+    };
+    enum class Button
+    {
+        Ok,
+        Cancel,
+        Yes,
+        No
+    };
 
     virtual ~Prompts() = default;
 
@@ -20,6 +33,9 @@ public:
     // (closing the box counts as the last button given).
     virtual Button message(const QString &text, const QString &caption, Icon icon,
                            const QList<Button> &buttons = {Button::Ok}) = 0;
+    // A message box with one OK button that does not wait for it: the program
+    // goes on while the box is open, and the box goes when it is closed.
+    virtual void notice(const QString &text, const QString &caption, Icon icon) = 0;
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(const QString &text, const QString &caption,
                           Icon icon = Icon::Question) = 0;
@@ -48,6 +64,7 @@ public:
 
     Button message(const QString &text, const QString &caption, Icon icon,
                    const QList<Button> &buttons = {Button::Ok}) override;
+    void notice(const QString &text, const QString &caption, Icon icon) override;
     bool askYesNo(const QString &text, const QString &caption, Icon icon = Icon::Question) override;
     std::optional<QString> input(const QString &caption, const QString &prompt,
                                  const QString &initialText) override;

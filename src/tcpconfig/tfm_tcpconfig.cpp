@@ -6,6 +6,7 @@
 #include "platform/ini_profile.h"
 #include "platform/local_addresses.h"
 #include "platform/prompts.h"
+#include "platform/screen_fit.h"
 #include "tcpconfig/config_hints.h"
 #include "tcpconfig/config_layout.h"
 #include "tcpconfig/config_log.h"
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -64,7 +66,11 @@ TfmTCPConfig::TfmTCPConfig(const Platform &platform, ConfigSession &session, Tcp
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    auto *central = new QWidget(this);
+    // The controls sit in a scroll area: at their own size wherever the
+    // screen has room, scrolled to on a smaller screen or at 200 %.
+    auto *scroll = new WholeContentScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sbConfig"));
+    auto *central = new QWidget(scroll);
     auto *column = new QVBoxLayout(central);
     column->addWidget(buildTopRow());
     m_tabs = new QTabWidget(central);
@@ -79,7 +85,8 @@ TfmTCPConfig::TfmTCPConfig(const Platform &platform, ConfigSession &session, Tcp
     column->addWidget(m_tabs);
     column->addWidget(buildButtonRow());
     column->addWidget(buildStatusPanel());
-    setCentralWidget(central);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
     buildMenus();
 
     m_protocol = new ConfigProtocol(m_session, *this, *m_platform.prompts, this);
@@ -91,7 +98,7 @@ TfmTCPConfig::TfmTCPConfig(const Platform &platform, ConfigSession &session, Tcp
         m_logoPath = LogoFile::kDefaultPath;
     m_logoPathLabel->setText(m_logoPath);
     installHints();
-    setFixedSize(sizeHint());
+    fitToScreen();
 }
 
 TfmTCPConfig::~TfmTCPConfig() = default;
@@ -130,9 +137,20 @@ void TfmTCPConfig::showEvent(QShowEvent *event)
     // Centred on the desktop when first shown, once its frame is known.
     if (!m_centred) {
         m_centred = true;
+        fitToScreen();
         centre();
+        // Taken to another screen (from a laptop's own to a monitor, or
+        // back), the window takes the size that screen has room for.
+        if (QWindow *handle = windowHandle())
+            connect(handle, &QWindow::screenChanged, this, &TfmTCPConfig::fitToScreen);
     }
     QMainWindow::showEvent(event);
+}
+
+void TfmTCPConfig::fitToScreen()
+{
+    // Fixed at the size its controls want, or at what its screen can show.
+    setFixedSize(FittedWithScrollBars(*this, sizeHint()));
 }
 
 void TfmTCPConfig::centre()

@@ -106,6 +106,8 @@ private:
     void connectHandlers();
     void fillAddressList();
     void installHints();
+    // Fixes the window's size: its controls' own, or what its screen shows.
+    void fitToScreen();
     void centre();
     [[nodiscard]] QString programFolder() const;
     void showFileError();

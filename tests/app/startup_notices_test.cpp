@@ -1,8 +1,13 @@
 #include "app/startup_notices.h"
 #include "harness/fake_icmp_echo.h"
 #include "harness/main_window_fixture.h"
+#include "platform/prompts.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -98,6 +103,115 @@ TEST_F(NoticesWindowTest, NothingLackingShowsNoButton)
     writeSettings("PortaCOM=9\r\n[SerialDevices]\r\nCOM9=/nao/existe\r\n");
     open();
     EXPECT_TRUE(named<QToolButton>("btAvisos")->isHidden());
+}
+
+// The events the window has posted so far have all run.
+void settle()
+{
+    bool done = false;
+    QTimer::singleShot(0, [&done] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+}
+
+const char kNoSerialPort[] = "PortaCOM=9\r\n[SerialDevices]\r\nCOM9=/nao/existe\r\n";
+
+// At start what the PC lacks comes up once in a box, after the window is on
+// the screen, with the same text as the button; showing the window again
+// does not bring it back.
+TEST_F(NoticesWindowTest, NoticeComesUpOnceAfterTheWindowIsShown)
+{
+    FakeIcmpEcho echo;
+    echo.setUnavailable(QStringLiteral("sem permissão para ICMP"));
+    echoService = &echo;
+    writeSettings(kNoSerialPort);
+    TfmVarnelo &w = open();
+    settle();
+    EXPECT_TRUE(prompts.notices.isEmpty()) << "nothing before the window is shown";
+
+    w.show();
+    ASSERT_TRUE(waitUntil([&] { return !prompts.notices.isEmpty(); }));
+    ASSERT_EQ(prompts.notices.size(), 1);
+    const ShownPrompt &notice = prompts.notices.first();
+    EXPECT_EQ(notice.caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(notice.icon, Prompts::Icon::Warning);
+    EXPECT_TRUE(notice.text.contains(QStringLiteral("sem permissão para ICMP")));
+    EXPECT_TRUE(notice.text.contains(QStringLiteral("setcap cap_net_bind_service,cap_net_raw+ep")))
+        << "the notice comes with its fix";
+    EXPECT_EQ(notice.text, named<QToolButton>("btAvisos")->toolTip());
+    EXPECT_TRUE(prompts.shown.isEmpty()) << "no box that waits for an answer";
+
+    w.hide();
+    w.show();
+    settle();
+    EXPECT_EQ(prompts.notices.size(), 1) << "once per run";
+}
+
+TEST_F(NoticesWindowTest, NothingLackingBringsNoBox)
+{
+    FakeIcmpEcho echo;
+    echoService = &echo;
+    writeSettings(kNoSerialPort);
+    open().show();
+    settle();
+    settle();
+    EXPECT_TRUE(prompts.notices.isEmpty());
+    EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
+// With the product's own dialogs: the box does not hold the window up, which
+// starts its server and takes terminals in while the box is open, and
+// closing the window with the box still open takes the box with it.
+TEST_F(NoticesWindowTest, WindowWorksWithTheBoxOpenAndClosesWithIt)
+{
+    FakeIcmpEcho echo;
+    echo.setUnavailable(QStringLiteral("sem permissão para ICMP"));
+    port = FreeTcpPort();
+    ASSERT_NE(port, 0);
+    // The [Config] lines first: every line after [SerialDevices] is its own.
+    writeSettings("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n" + kNoSerialPort);
+    QtPrompts dialogs;
+    platform = Platform{&dialogs, &echo, &runner, &host, &clock, folders};
+    window = std::make_unique<TfmVarnelo>(platform);
+    dialogs.setParent(window.get());
+    window->show();
+
+    QPointer<QMessageBox> box;
+    ASSERT_TRUE(waitUntil([&] {
+        box = window->findChild<QMessageBox *>();
+        return box && box->isVisible();
+    }));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Aviso"));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("sem permissão para ICMP")));
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    ASSERT_TRUE(waitUntil([&] { return window->server().isListening(); }));
+    const int linesBefore = memoLines().size();
+    LoopbackClient terminal(QStringLiteral("127.0.3.7"));
+    ASSERT_TRUE(terminal.connectTo(port));
+    EXPECT_TRUE(waitUntil([&] { return memoLines().size() > linesBefore; }))
+        << "the connection is logged while the box is open";
+    EXPECT_TRUE(box->isVisible());
+
+    window->close();
+    window.reset();
+    EXPECT_TRUE(box.isNull()) << "the box went with the window";
+}
+
+// Closing the box by its button removes it; the window stays.
+TEST(NoticeBox, ClosingTheBoxDeletesIt)
+{
+    QWidget window;
+    QtPrompts dialogs(&window);
+    window.show();
+    dialogs.notice(QStringLiteral("texto"), QStringLiteral("Aviso"), Prompts::Icon::Warning);
+    QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
+    ASSERT_FALSE(box.isNull()) << "the box is up when notice() returns";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(waitUntil([&] { return box.isNull(); }));
+    EXPECT_TRUE(window.isVisible());
 }
 
 } // namespace

@@ -9,6 +9,11 @@ Prompts::Button FakePrompts::message(const QString &text, const QString &caption
     return buttons.isEmpty() ? Button::Ok : buttons.last();
 }
 
+void FakePrompts::notice(const QString &text, const QString &caption, Icon icon)
+{
+    notices.append({ShownPrompt::Kind::Notice, caption, text, icon, {Button::Ok}, {}});
+}
+
 bool FakePrompts::askYesNo(const QString &text, const QString &caption, Icon icon)
 {
     shown.append({ShownPrompt::Kind::YesNo, caption, text, icon, {Button::Yes, Button::No}, {}});

@@ -9,7 +9,14 @@
 
 struct ShownPrompt
 {
-    enum class Kind { Message, YesNo, Input, OpenFile };
+    enum class Kind
+    {
+        Message,
+        Notice,
+        YesNo,
+        Input,
+        OpenFile
+    };
     Kind kind;
     QString caption;
     QString text; // message text, question, input prompt or file filter
@@ -23,6 +30,7 @@ class FakePrompts final : public Prompts
 public:
     Button message(const QString &text, const QString &caption, Icon icon,
                    const QList<Button> &buttons = {Button::Ok}) override;
+    void notice(const QString &text, const QString &caption, Icon icon) override;
     bool askYesNo(const QString &text, const QString &caption, Icon icon = Icon::Question) override;
     std::optional<QString> input(const QString &caption, const QString &prompt,
                                  const QString &initialText) override;
@@ -30,6 +38,9 @@ public:
                                     const QString &caption = {}) override;
 
     QList<ShownPrompt> shown;
+    // The boxes that do not wait for an answer, kept apart from those that do:
+    // they come up by themselves (at start), not as the answer to an action.
+    QList<ShownPrompt> notices;
     QQueue<Button> buttonAnswers;
     QQueue<bool> yesNoAnswers;
     QQueue<std::optional<QString>> inputAnswers;

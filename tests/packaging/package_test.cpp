@@ -163,45 +163,108 @@ TEST_F(PackageTest, ExtractedProgramsAnswerVersionAndHelpWithoutADisplay)
     EXPECT_TRUE(wrong.err.contains("unknown option: --bogus"));
 }
 
-// What the post-install grants is what an ordinary user needs: the program,
-// run by nobody, listens on the terminals' port 1001 (and may send raw ICMP).
-TEST_F(PackageTest, WithTheGrantedCapabilityAnOrdinaryUserListensOnPort1001)
+// A root, where the package was unpacked and its post-install run the way
+// dpkg runs it, for programs run there by nobody.
+struct GrantedInstall
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to grant the capability and become another user";
-    if (QStandardPaths::findExecutable(QStringLiteral("getcap")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        GTEST_SKIP() << "getcap (libcap2-bin) or setpriv (util-linux) is missing";
+    QString program;
+    QString skip; // why nothing can be run as nobody here
+};
+
+// A program run by nobody inside a network namespace of its own, with only
+// loopback up and the kernel's ping sockets closed to every group, so that
+// only a capability of the program file lets it send ICMP echoes.
+ProgramRun runAsNobodyWithoutPingSockets(const QString &program, const QStringList &arguments)
+{
+    ProgramOptions options;
+    options.environment = bareEnvironment();
+    options.environment.insert(QStringLiteral("PATH"),
+                               QStringLiteral("/usr/sbin:/sbin:/usr/bin:/bin"));
+    const QString script =
+        QStringLiteral("ip link set lo up && sysctl -q -w net.ipv4.ping_group_range='1 0' && "
+                       "test \"$(sysctl -n net.ipv4.ping_group_range)\" = \"$(printf '1\\t0')\" && "
+                       "exec setpriv --reuid=%1 --regid=%1 --clear-groups -- \"$@\"")
+            .arg(kNobody);
+    return runProgram(QStringLiteral("unshare"),
+                      QStringList{QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                  script, QStringLiteral("sh"), program} +
+                          arguments,
+                      options);
+}
+
+class GrantedPackageTest : public PackageTest
+{
+protected:
+    // Unpacks the package, runs its post-install and opens the way to the
+    // program for nobody; skip is set where that cannot be done here.
+    GrantedInstall install()
+    {
+        GrantedInstall result;
+        if (::geteuid() != 0) {
+            result.skip =
+                QStringLiteral("needs root to grant the capability and become another user");
+            return result;
+        }
+        for (const char *tool : {"getcap", "setcap", "setpriv", "unshare", "ip", "sysctl"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool),
+                                               {QStringLiteral("/usr/sbin"),
+                                                QStringLiteral("/sbin"), QStringLiteral("/usr/bin"),
+                                                QStringLiteral("/bin")})
+                    .isEmpty()) {
+                result.skip = QStringLiteral("%1 is missing (libcap2-bin, util-linux, iproute2, "
+                                             "procps)")
+                                  .arg(QString::fromLatin1(tool));
+                return result;
+            }
+        }
+        const QString root = extract();
+        const QString program = root + QStringLiteral("/usr/bin/varnelo");
+        // The package's own post-install, as dpkg runs it for an install into root.
+        const QString control = scratch.filePath(QStringLiteral("control"));
+        dpkgDeb({QStringLiteral("-e"), deb, control});
+        ProgramOptions asDpkg;
+        asDpkg.environment = bareEnvironment();
+        asDpkg.environment.insert(QStringLiteral("PATH"),
+                                  QStringLiteral("/usr/sbin:/sbin:/usr/bin:/bin"));
+        asDpkg.environment.insert(QStringLiteral("DPKG_ROOT"), root);
+        const ProgramRun postinst = runProgram(
+            QStringLiteral("sh"),
+            {control + QStringLiteral("/postinst"), QStringLiteral("configure")}, asDpkg);
+        EXPECT_EQ(postinst.exitCode, 0) << postinst.err.toStdString();
+        const ProgramRun caps = runProgram(QStringLiteral("getcap"), {program});
+        if (!caps.out.contains("cap_net_bind_service")) {
+            result.skip = QStringLiteral("this file system keeps no capabilities: ") +
+                          QString::fromLocal8Bit(postinst.err);
+            return result;
+        }
+        EXPECT_TRUE(caps.out.contains("cap_net_raw")) << caps.out.toStdString();
+
+        // nobody must reach the program.
+        for (QString dir = root + QStringLiteral("/usr/bin"); dir.startsWith(scratch.path());
+             dir = QFileInfo(dir).path())
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
+        result.program = program;
+        return result;
+    }
+};
+
+// What the post-install grants is what an ordinary user needs: the program,
+// run by nobody, listens on the terminals' port 1001.
+TEST_F(GrantedPackageTest, WithTheGrantedCapabilityAnOrdinaryUserListensOnPort1001)
+{
     QTcpSocket probe;
     probe.connectToHost(QStringLiteral("127.0.0.1"), kDefaultPort);
     if (probe.waitForConnected(1000))
         GTEST_SKIP() << "something already listens on port 1001 here";
+    const GrantedInstall installed = install();
+    if (!installed.skip.isEmpty())
+        GTEST_SKIP() << installed.skip.toStdString();
+    ASSERT_FALSE(installed.program.isEmpty());
+    const QString &program = installed.program;
 
-    const QString root = extract();
-    const QString program = root + QStringLiteral("/usr/bin/varnelo");
-    // The package's own post-install, as dpkg runs it for an install into root.
-    const QString control = scratch.filePath(QStringLiteral("control"));
-    dpkgDeb({QStringLiteral("-e"), deb, control});
-    ProgramOptions asDpkg;
-    asDpkg.environment = bareEnvironment();
-    asDpkg.environment.insert(QStringLiteral("PATH"),
-                              QStringLiteral("/usr/sbin:/sbin:/usr/bin:/bin"));
-    asDpkg.environment.insert(QStringLiteral("DPKG_ROOT"), root);
-    const ProgramRun postinst =
-        runProgram(QStringLiteral("sh"),
-                   {control + QStringLiteral("/postinst"), QStringLiteral("configure")}, asDpkg);
-    ASSERT_EQ(postinst.exitCode, 0) << postinst.err.toStdString();
-    const ProgramRun caps = runProgram(QStringLiteral("getcap"), {program});
-    if (!caps.out.contains("cap_net_bind_service"))
-        GTEST_SKIP() << "this file system keeps no capabilities: " << postinst.err.toStdString();
-    EXPECT_TRUE(caps.out.contains("cap_net_raw")) << caps.out.toStdString();
-
-    // nobody must reach the program and write its own folder.
-    for (QString dir = root + QStringLiteral("/usr/bin"); dir.startsWith(scratch.path());
-         dir = QFileInfo(dir).path())
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                       QFileDevice::ExeOther);
+    // nobody must write its own folder.
     const QString data = scratch.filePath(QStringLiteral("dados"));
     ASSERT_TRUE(QDir().mkpath(data));
     QFile settings(data + QStringLiteral("/varnelo.ini"));
@@ -233,6 +296,36 @@ TEST_F(PackageTest, WithTheGrantedCapabilityAnOrdinaryUserListensOnPort1001)
     varnelo.waitForFinished();
     EXPECT_TRUE(listening) << "nobody's Varnelo did not listen on 1001:\n"
                            << varnelo.readAllStandardError().toStdString();
+}
+
+// The raw ICMP socket the post-install grants is what lets an ordinary user
+// ping: nobody, where the kernel's ping sockets are closed to every group,
+// gets a reply from loopback with it and, once it is withdrawn, the reason
+// echoes are unavailable instead.
+TEST_F(GrantedPackageTest, WithTheGrantedCapabilityAnOrdinaryUserPings)
+{
+    const GrantedInstall installed = install();
+    if (!installed.skip.isEmpty())
+        GTEST_SKIP() << installed.skip.toStdString();
+    ASSERT_FALSE(installed.program.isEmpty());
+    const QStringList pingLoopback{QStringLiteral("--ping"), QStringLiteral("127.0.0.1")};
+
+    const ProgramRun granted = runAsNobodyWithoutPingSockets(installed.program, pingLoopback);
+    EXPECT_EQ(granted.exitCode, 0) << granted.problem.toStdString() << granted.err.toStdString();
+    EXPECT_TRUE(granted.out.startsWith("reply from 127.0.0.1: time=")) << granted.out.toStdString();
+
+    const ProgramRun withdraw =
+        runProgram(QStringLiteral("setcap"), {QStringLiteral("-r"), installed.program});
+    ASSERT_EQ(withdraw.exitCode, 0) << withdraw.err.toStdString();
+    const ProgramRun withdrawn = runAsNobodyWithoutPingSockets(installed.program, pingLoopback);
+    EXPECT_EQ(withdrawn.exitCode, 3)
+        << withdrawn.problem.toStdString() << withdrawn.err.toStdString();
+    EXPECT_TRUE(withdrawn.out.isEmpty()) << withdrawn.out.toStdString();
+    const QString reason = QString::fromUtf8(withdrawn.err);
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("varnelo: Eco ICMP indisponível (")))
+        << withdrawn.err.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("net.ipv4.ping_group_range")))
+        << "the reason names the ways to allow it";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 //
 //   varnelo-screenshot --all docs      every window, one PNG each
 //   varnelo-screenshot main.png        the main window alone
+//   varnelo-screenshot --window config-window.png shot.png
+//                                      one other window alone
 //
 // The terminals are simulated on loopback addresses and everything is kept in
 // temporary folders; nothing leaves 127.0.0.0/8.
@@ -24,8 +26,10 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: varnelo-screenshot [--size WxH] [--dark] FILE.png  the main window\n"
-    "       varnelo-screenshot --all FOLDER                    every window, one PNG each\n"
+    "usage: varnelo-screenshot [--size WxH] [--dark] [--window NAME] FILE.png\n"
+    "                                    the main window, or the window NAME\n"
+    "       varnelo-screenshot --all FOLDER  every window, one PNG each\n"
+    "  --window NAME  the window whose --all file is NAME (config-window.png ...)\n"
     "  --size WxH  the main window resized to W by H (as maximised on that screen)\n"
     "  --dark      a dark theme (Fusion style, dark palette)\n"
     "  QT_SCALE_FACTOR=2 in the environment renders at 200 %\n";
@@ -61,7 +65,18 @@ struct ShotOptions
     QString target; // FILE.png, or FOLDER with --all
     QSize size;     // invalid: the window's own size
     bool dark = false;
+    QString window; // the --all file name of the window to render; empty: the main window
 };
+
+// The window whose --all file is named, or nothing.
+std::optional<WindowShot> shotNamed(const QString &file)
+{
+    for (const WindowShot &shot : windowShots()) {
+        if (shot.file == file)
+            return shot;
+    }
+    return std::nullopt;
+}
 
 // Nothing when the arguments are not understood.
 std::optional<ShotOptions> parseArguments(const QStringList &args)
@@ -85,6 +100,10 @@ std::optional<ShotOptions> parseArguments(const QStringList &args)
             if (parts.size() != 2 || !wOk || !hOk || w <= 0 || h <= 0)
                 return std::nullopt;
             options.size = QSize(w, h);
+        } else if (arg == QLatin1String("--window") && i + 1 < args.size()) {
+            options.window = args.at(++i);
+            if (!shotNamed(options.window))
+                return std::nullopt;
         } else if (arg.startsWith(QLatin1Char('-')) || !options.target.isEmpty()) {
             return std::nullopt;
         } else {
@@ -116,7 +135,10 @@ void say(const QString &text)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen options given (offscreen:configfile=... for a screen of a
+    // chosen size) are kept.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     g_defaultHandler = qInstallMessageHandler(dropPlatformNotices);
     QApplication app(argc, argv);
     const std::optional<ShotOptions> parsed = parseArguments(QApplication::arguments().mid(1));
@@ -133,7 +155,7 @@ int main(int argc, char **argv)
     // The main window alone needs no configuration port: port 23 is left to
     // whoever else may be serving it.
     ShotSession::Options options;
-    options.configPort23 = all;
+    options.configPort23 = all || !parsed->window.isEmpty();
     ShotSession session(options);
     QString error;
     if (!session.start(&error)) {
@@ -149,8 +171,8 @@ int main(int argc, char **argv)
         RenderedShot one;
         const QSize size = parsed->size;
         done = renderShot(
-            session, windowShots().first(), parsed->target, &one, &error,
-            [size](const WindowShot &, QWidget &window) {
+            session, parsed->window.isEmpty() ? windowShots().first() : *shotNamed(parsed->window),
+            parsed->target, &one, &error, [size](const WindowShot &, QWidget &window) {
                 if (!size.isValid())
                     return;
                 window.resize(size);

@@ -12,6 +12,11 @@ Prompts::Button QuietPrompts::message(const QString &text, const QString &captio
     return buttons.isEmpty() ? Button::Ok : buttons.last();
 }
 
+void QuietPrompts::notice(const QString &text, const QString &caption, Icon)
+{
+    keep(caption, text);
+}
+
 bool QuietPrompts::askYesNo(const QString &text, const QString &caption, Icon)
 {
     keep(caption, text);
