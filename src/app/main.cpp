@@ -1,6 +1,7 @@
 // Program entry: parse the command line, set up the platform facilities, build
 // the main window and run the event loop until it closes.
 
+#include "app/batch_tool.h"
 #include "app/command_line.h"
 #include "app/demo_mode.h"
 #include "app/instance_lock.h"
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
     TfmVarnelo window(platform);
     prompts.setParent(&window);
     InstallUdpTool(window, std::make_shared<UdpWindowState>());
+    InstallBatchTool(window);
     TfmFinger finger;
     TfmBiometrico biometrico;
     window.attachBiometricWindows(finger, biometrico);

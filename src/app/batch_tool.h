@@ -1,0 +1,7 @@
+#pragma once
+// Makes the main window's Ferramentas › "Configuração em Lote" open the batch
+// configuration window for the terminals selected in the grid.
+
+class TfmVarnelo;
+
+void InstallBatchTool(TfmVarnelo &window);
