@@ -1,5 +1,6 @@
 #include "shot_session.h"
 
+#include "app/batch_tool.h"
 #include "app/tfm_varnelo.h"
 #include "app/udp_tool.h"
 #include "config_port_listener.h"
@@ -60,6 +61,7 @@ bool ShotSession::start(QString *error)
 
     m_window = std::make_unique<TfmVarnelo>(m_platform.platform(m_demo.programFolder()));
     InstallUdpTool(*m_window, std::make_shared<UdpWindowState>());
+    InstallBatchTool(*m_window);
     m_finger = std::make_unique<TfmFinger>();
     m_biometrico = std::make_unique<TfmBiometrico>();
     m_window->attachBiometricWindows(*m_finger, *m_biometrico);
