@@ -90,11 +90,11 @@ QVariant BatchResultsModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant BatchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant BatchResultsModel::headerData(int column, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    switch (section) {
+    switch (column) {
     case Address:
         return QStringLiteral("IP");
     case Mac:

@@ -30,7 +30,7 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+    [[nodiscard]] QVariant headerData(int column, Qt::Orientation orientation,
                                       int role) const override;
 
     // The row's finished result, or nothing while it waits or runs.
