@@ -338,6 +338,11 @@ struct BadInput
     const char *message;
 };
 
+void PrintTo(const BadInput &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BatchWindowInputTest : public BatchWindowTest, public ::testing::WithParamInterface<BadInput>
 {
 };

@@ -163,6 +163,11 @@ struct AlterWriteCase
     const char *error; // the error's start, nullptr when good
 };
 
+void PrintTo(const AlterWriteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class SimOptionsAlterWriteTest : public ::testing::TestWithParam<AlterWriteCase>
 {
 };
