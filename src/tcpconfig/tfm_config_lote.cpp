@@ -113,6 +113,7 @@ void TfmConfigLote::buildUi()
     m_edArquivoCsv = named(new QLineEdit, "edArquivoCsv");
     m_btArquivoCsv = named(new QPushButton(QStringLiteral("...")), "btArquivoCsv");
     m_btArquivoCsv->setToolTip(QStringLiteral("Escolher o arquivo CSV"));
+    m_btArquivoCsv->setMaximumWidth(32);
     tgrid->addWidget(m_rbSelecionados, 0, 0, 1, 3);
     tgrid->addWidget(m_rbLista, 1, 0);
     tgrid->addWidget(m_edLista, 1, 1, 1, 2);
