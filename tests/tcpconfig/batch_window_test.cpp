@@ -122,7 +122,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(records.isValid());
-        base = testLoopbackAddress().section(QLatin1Char('.'), 0, 2) + QLatin1Char('.');
+        // The test's own loopback network: 127.a.b.1, 127.a.b.2, ...
+        const QString own = testLoopbackAddress();
+        base = own.left(own.lastIndexOf(QLatin1Char('.')) + 1);
     }
 
     void open(const QStringList &selected = {})
