@@ -403,3 +403,38 @@ TEST_F(BatchWindowTest, GridSelectionIsOfferedWhenThereIsOne)
     EXPECT_FALSE(named<QRadioButton>("rbSelecionados")->isEnabled());
     EXPECT_TRUE(named<QRadioButton>("rbLista")->isChecked());
 }
+
+// A model terminal that refuses the password, and a file that is no
+// configuration log, leave the window without a profile and say why.
+TEST_F(BatchWindowTest, ProfileThatCannotBeHadSaysWhy)
+{
+    if (!needsPort23())
+        GTEST_SKIP() << "serving port 23 on a loopback address needs root";
+    ASSERT_NO_FATAL_FAILURE(addSite({Terminal{}}));
+    open();
+    type("edIpModelo", addressOf(1));
+    type("edSenhaModelo", "000000");
+    bool ended = false;
+    bool ok = true;
+    QObject::connect(window.data(), &TfmConfigLote::modelRead, [&](bool read) {
+        ended = true;
+        ok = read;
+    });
+    named<QPushButton>("btLerModelo")->click();
+    EXPECT_FALSE(named<QPushButton>("BtIniciar")->isEnabled()) << "not while the model is read";
+    ASSERT_TRUE(waitUntil([&ended] { return ended; }, 10000));
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(window->hasProfile());
+    EXPECT_EQ(status(), "Terminal modelo " + addressOf(1) + ": Senha incorreta");
+    EXPECT_TRUE(named<QPushButton>("BtIniciar")->isEnabled());
+
+    QFile notALog(programDir.filePath("terminais.txt"));
+    ASSERT_TRUE(notALog.open(QIODevice::WriteOnly));
+    notALog.write("10.0.0.1;Caixa 1\r\n");
+    notALog.close();
+    prompts.fileAnswers.enqueue(notALog.fileName());
+    named<QPushButton>("btAbrirPerfil")->click();
+    EXPECT_FALSE(window->hasProfile());
+    ASSERT_EQ(prompts.shown.size(), 2) << "the file dialog, then the message";
+    EXPECT_TRUE(prompts.shown.last().text.startsWith("Nenhum registro de configuração no arquivo!"));
+}
