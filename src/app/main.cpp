@@ -2,6 +2,7 @@
 // the core and the main window (or the headless monitor) and run the event
 // loop until it closes.
 
+#include "app/batch_tool.h"
 #include "app/command_line.h"
 #include "app/demo_mode.h"
 #include "app/headless_program.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
     TfmVarnelo window(core);
     prompts.setParent(&window);
     InstallUdpTool(window, core, std::make_shared<UdpWindowState>());
+    InstallBatchTool(window, core);
     TfmFinger finger;
     TfmBiometrico biometrico;
     window.attachBiometricWindows(finger, biometrico);

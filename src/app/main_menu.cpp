@@ -52,6 +52,8 @@ MainMenu MainMenu::build(QWidget *window)
     m.ConfigTerm1 = item(tools, "ConfigTerm1", QStringLiteral("Term Config"));
     m.ConfigTerm1->setShortcut(Qt::Key_F12);
     m.NetInfo1 = item(tools, "NetInfo1", QStringLiteral("Net Info"));
+    m.ConfiguraoemLote1 =
+        item(tools, "ConfiguraoemLote1", QStringLiteral("Configuração em Lote"));
 
     QMenu *config = topMenu(m.bar, "Configurao1", QStringLiteral("&Configuração"));
     m.Echo1 = item(config, "Echo1", QStringLiteral("Display Echo"), true, true);

@@ -24,6 +24,7 @@ struct MainMenu
     QAction *TCPConfig1 = nullptr;
     QAction *ConfigTerm1 = nullptr;
     QAction *NetInfo1 = nullptr;
+    QAction *ConfiguraoemLote1 = nullptr;
     // "Configuração"
     QAction *Echo1 = nullptr;
     QAction *ConectaAuto1 = nullptr;

@@ -17,6 +17,7 @@ public:
         TcpConfig,
         ConfigTerm,
         Arp,
+        BatchConfig,
         Count
     };
     using Factory = std::function<QWidget *()>;

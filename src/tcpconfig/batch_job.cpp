@@ -123,7 +123,13 @@ void BatchJob::onReply(const QByteArray &reply)
             TakeReadReply(terminal, received, reply);
             const TextField *mac = RecordLayout::text(QStringLiteral("edMac"));
             m_result.mac = QString::fromLatin1(terminal.slice(mac->offset, mac->width));
-            m_written = BatchProfile::apply(terminal, m_settings.model, m_settings.groups);
+            m_result.record = terminal;
+            if (m_settings.readOnly) {
+                finish(Outcome::Ok);
+                break;
+            }
+            m_written = BatchProfile::apply(terminal, m_settings.model, m_settings.groups,
+                                            m_settings.modelOffsets);
             expect(Step::Unlock, ConfigFrames::unlockFrame(m_settings.password));
         } else if (meaning == Reply::ReadRefused) {
             finish(Outcome::WrongPassword);

@@ -9,16 +9,24 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QSet>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
+#include <optional>
 
 struct BatchSettings
 {
     ConfigRecord model;
+    // The offsets the model really holds, when it came from somewhere that
+    // does not carry every field (a configuration log); nothing: all of them.
+    std::optional<QSet<int>> modelOffsets;
     QList<BatchProfile::Group> groups;
     QByteArray password;
     bool reboot = false;
+    // Only read the terminal's record (the model terminal of a batch): the
+    // job ends after the read with the record in its result.
+    bool readOnly = false;
     int stepTimeoutMs = 5000;
 };
 
@@ -40,6 +48,7 @@ struct BatchResult
     Outcome outcome = Outcome::Cancelled;
     QList<int> differences; // stored offsets read back different from those written
     QString step;           // the step the terminal's conversation ended in
+    ConfigRecord record;    // the terminal's record as first read
     qint64 elapsedMs = 0;
 
     // The outcome as the results table shows it.

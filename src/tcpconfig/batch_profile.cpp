@@ -71,12 +71,14 @@ QList<int> offsets(Group group)
 }
 
 ConfigRecord apply(const ConfigRecord &terminal, const ConfigRecord &model,
-                   const QList<Group> &groups)
+                   const QList<Group> &groups, const std::optional<QSet<int>> &modelOffsets)
 {
     ConfigRecord out = terminal;
     for (Group group : groups) {
-        for (int offset : offsets(group))
-            out.set(offset, model.at(offset));
+        for (int offset : offsets(group)) {
+            if (!modelOffsets || modelOffsets->contains(offset))
+                out.set(offset, model.at(offset));
+        }
     }
     return out;
 }

@@ -5,7 +5,9 @@
 #include "tcpconfig/config_record.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <optional>
 
 namespace BatchProfile {
 
@@ -26,9 +28,11 @@ inline constexpr Group kGroups[] = {Group::Network, Group::Serial, Group::Protoc
 // The record offsets the group's fields occupy, ascending.
 [[nodiscard]] QList<int> offsets(Group group);
 
-// The terminal's record with the groups' bytes taken from the model.
+// The terminal's record with the groups' bytes taken from the model; with
+// modelOffsets, only those of them the model holds.
 [[nodiscard]] ConfigRecord apply(const ConfigRecord &terminal, const ConfigRecord &model,
-                                 const QList<Group> &groups);
+                                 const QList<Group> &groups,
+                                 const std::optional<QSet<int>> &modelOffsets = std::nullopt);
 
 // The password a terminal answers to once the groups are written: the model's
 // when the password group is among them, else the one it had.

@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"TCPConfig1", "TCP Config", QKeySequence(Qt::Key_F11), false, false},
         MenuCase{"ConfigTerm1", "Term Config", QKeySequence(Qt::Key_F12), false, false},
         MenuCase{"NetInfo1", "Net Info", {}, false, false},
+        MenuCase{"ConfiguraoemLote1", "Configuração em Lote", {}, false, false},
         MenuCase{"Echo1", "Display Echo", QKeySequence(Qt::CTRL | Qt::Key_E), true, true},
         MenuCase{"ConectaAuto1", "Conecta Auto", {}, true, false},
         MenuCase{"Parar1", "Status Ativo", {}, true, true},

@@ -15,6 +15,8 @@
 #include "server/status_grid_model.h"
 #include "server/terminal_server.h"
 #include "shot_session.h"
+#include "tcpconfig/batch_results_model.h"
+#include "tcpconfig/tfm_config_lote.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -128,6 +130,21 @@ protected:
                 EXPECT_TRUE(listed.contains(t.address) && listed.contains(gridMac(t)))
                     << t.address.toStdString();
             }
+        } else if (file == QLatin1String("batch-window.png")) {
+            auto &batch = static_cast<TfmConfigLote &>(window);
+            EXPECT_EQ(window.objectName(), QStringLiteral("ConfigLote1"));
+            if (session->configOnPort23()) {
+                const BatchResultsModel &results = batch.results();
+                ASSERT_EQ(results.rowCount(), DemoNetwork::terminals().size() + 1);
+                for (int row = 0; row < results.rowCount() - 1; ++row) {
+                    EXPECT_EQ(results.cell(row, BatchResultsModel::Outcome), QStringLiteral("OK"))
+                        << row;
+                    EXPECT_EQ(results.cell(row, BatchResultsModel::Mac),
+                              networkMac(results.cell(row, BatchResultsModel::Address)));
+                }
+                EXPECT_EQ(results.cell(results.rowCount() - 1, BatchResultsModel::Outcome),
+                          QStringLiteral("Terminal não localizado"));
+            }
         } else if (file == QLatin1String("config-window.png")) {
             // The record read is the terminal's own: its address and the MAC
             // the network knows it by.
@@ -178,10 +195,12 @@ TEST_F(WindowShotsTest, EveryWindowIsRenderedShowingItsContent)
     for (const WindowShot &shot : windowShots())
         expected << shot.file;
     EXPECT_EQ(files, expected);
-    // Only the configuration window may have something to say, and only
-    // when it could not use port 23.
+    // Only the configuration and batch windows may have something to say, and
+    // only when they could not use port 23.
     for (const RenderedShot &shot : std::as_const(rendered)) {
-        if (!shot.path.endsWith(QLatin1String("config-window.png")) || session->configOnPort23()) {
+        const bool needsPort23 = shot.path.endsWith(QLatin1String("config-window.png")) ||
+                                 shot.path.endsWith(QLatin1String("batch-window.png"));
+        if (!needsPort23 || session->configOnPort23()) {
             EXPECT_TRUE(shot.note.isEmpty()) << shot.note.toStdString();
         }
     }

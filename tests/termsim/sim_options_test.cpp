@@ -154,3 +154,64 @@ TEST(SimOptionsConfigTest, RecordFolderAndPasswordReachTheOptions)
     EXPECT_TRUE(plain.recordDir.isEmpty());
     EXPECT_EQ(plain.configPassword, QByteArray(ConfigRecordStore::kDefaultPassword));
 }
+
+struct AlterWriteCase
+{
+    const char *name;
+    QStringList args;
+    int altered;       // the offset the single terminal gets, when good
+    const char *error; // the error's start, nullptr when good
+};
+
+void PrintTo(const AlterWriteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SimOptionsAlterWriteTest : public ::testing::TestWithParam<AlterWriteCase>
+{
+};
+
+TEST_P(SimOptionsAlterWriteTest, FaultyTerminalFromTheCommandLine)
+{
+    const AlterWriteCase &c = GetParam();
+    const SimOptions o = SimOptions::parse(QStringList{"varnelo-termsim"} + kServer + c.args);
+    if (c.error) {
+        EXPECT_TRUE(o.error.startsWith(QLatin1String(c.error))) << o.error.toStdString();
+        return;
+    }
+    ASSERT_TRUE(o.error.isEmpty()) << o.error.toStdString();
+    ASSERT_EQ(o.commandLineUnits().size(), 1);
+    EXPECT_EQ(o.commandLineUnits().front().terminal.alteredByte, c.altered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, SimOptionsAlterWriteTest,
+    ::testing::Values(
+        AlterWriteCase{"none", {"--config-port"}, -1, nullptr},
+        AlterWriteCase{"firstStored", {"--config-port", "--alter-write", "2"}, 2, nullptr},
+        AlterWriteCase{"lastStored", {"--config-port", "--alter-write=258"}, 258, nullptr},
+        AlterWriteCase{"frameByte",
+                       {"--config-port", "--alter-write", "259"},
+                       -1,
+                       "--alter-write must be a record offset from 2 to 258, not \"259\""},
+        AlterWriteCase{"notANumber",
+                       {"--config-port", "--alter-write", "baud"},
+                       -1,
+                       "--alter-write must be a record offset"},
+        AlterWriteCase{"withoutConfigPort",
+                       {"--alter-write", "7"},
+                       -1,
+                       "--alter-write needs --config-port"},
+        AlterWriteCase{"severalTerminals",
+                       {"--config-port", "--count", "2", "--alter-write", "7"},
+                       -1,
+                       "--alter-write is for a single terminal"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SimOptionsHelpTest, HelpDescribesAlterWrite)
+{
+    const QString help = SimOptions::helpText();
+    EXPECT_TRUE(help.contains(QLatin1String("--alter-write OFFSET")));
+    EXPECT_TRUE(help.contains(QLatin1String("alter-write=OFFSET"))) << "and the file's entry";
+}

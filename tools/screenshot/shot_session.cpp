@@ -1,5 +1,6 @@
 #include "shot_session.h"
 
+#include "app/batch_tool.h"
 #include "app/tfm_varnelo.h"
 #include "app/udp_tool.h"
 #include "core/varnelo_core.h"
@@ -62,6 +63,7 @@ bool ShotSession::start(QString *error)
     m_core = std::make_unique<VarneloCore>(m_platform.platform(m_demo.programFolder()));
     m_window = std::make_unique<TfmVarnelo>(*m_core);
     InstallUdpTool(*m_window, *m_core, std::make_shared<UdpWindowState>());
+    InstallBatchTool(*m_window, *m_core);
     m_finger = std::make_unique<TfmFinger>();
     m_biometrico = std::make_unique<TfmBiometrico>();
     m_window->attachBiometricWindows(*m_finger, *m_biometrico);

@@ -15,15 +15,21 @@
 #include "shot_session.h"
 #include "core/varnelo_core.h"
 #include "sim_terminal.h"
+#include "tcpconfig/batch_results_model.h"
 #include "tcpconfig/config_session.h"
+#include "tcpconfig/tfm_config_lote.h"
 #include "tcpconfig/tfm_tcpconfig.h"
 #include "window_shots.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -151,6 +157,59 @@ StageResult Stage::arpWindow(ShotSession &session)
         if (!listed.contains(t.address))
             return failed(QStringLiteral("the ARP window does not list %1").arg(t.address));
     }
+    return {window, {}, {}};
+}
+
+// The batch window as the menu opens it for the selected terminal: the model
+// read from it, the serial ports ticked and every grid terminal configured,
+// with one more address where nothing answers.
+StageResult Stage::batchWindow(ShotSession &session)
+{
+    TfmVarnelo &main = session.window();
+    main.menu().ConfiguraoemLote1->trigger();
+    auto *window = openTool<TfmConfigLote>(main, ToolWindows::Tool::BatchConfig);
+    if (!window)
+        return failed(QStringLiteral("the batch configuration window did not open"));
+    const auto edit = [window](const char *name) {
+        return window->findChild<QLineEdit *>(QLatin1String(name));
+    };
+    const QString selected = session.core().server().SelectedTerminal();
+    SimTerminal *model = session.terminalAt(selected);
+    if (!model || !model->recordStore())
+        return failed(QStringLiteral("no configuration port at the selected terminal %1").arg(selected));
+    QStringList addresses = session.core().server().grid().column(StatusGridModel::Ip);
+    addresses.removeAll(QString());
+    // The next address after the demonstration's terminals: nothing listens there.
+    addresses << QHostAddress(QHostAddress(DemoNetwork::terminals().last().address).toIPv4Address() + 1)
+                     .toString();
+    edit("edLista")->setText(addresses.join(QStringLiteral(", ")));
+    window->findChild<QRadioButton *>(QStringLiteral("rbLista"))->setChecked(true);
+    edit("edIpModelo")->setText(selected);
+    edit("edSenhaModelo")->setText(QString::fromLatin1(model->recordStore()->password()));
+    if (!session.configOnPort23()) {
+        return {window, {},
+                QStringLiteral("shows the batch ready to start, not run (%1)")
+                    .arg(session.port23Refusal())};
+    }
+    window->btLerModeloClick();
+    if (!session.waitUntil([window] { return !window->readingModel(); }) || !window->hasProfile())
+        return failed(QStringLiteral("the model terminal %1 was not read").arg(selected));
+    window->findChild<QCheckBox *>(QStringLiteral("cbSeriais"))->setChecked(true);
+    window->BtIniciarClick();
+    if (!session.waitUntil([window] { return !window->running(); }))
+        return failed(QStringLiteral("the batch did not end"));
+    // The terminals' configuration ports take one connection at a time: the
+    // windows that follow need theirs free.
+    const bool released = session.waitUntil([&session] {
+        for (const DemoNetwork::Terminal &t : DemoNetwork::terminals()) {
+            SimTerminal *terminal = session.terminalAt(t.address);
+            if (terminal && terminal->configPort() && terminal->configPort()->hasConnection())
+                return false;
+        }
+        return true;
+    });
+    if (!released)
+        return failed(QStringLiteral("the batch's connections were not closed"));
     return {window, {}, {}};
 }
 

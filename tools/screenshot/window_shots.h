@@ -33,6 +33,7 @@ namespace Stage {
 StageResult mainWindow(ShotSession &session);
 StageResult udpWindow(ShotSession &session);
 StageResult arpWindow(ShotSession &session);
+StageResult batchWindow(ShotSession &session);
 StageResult configWindow(ShotSession &session);
 StageResult configTerminal(ShotSession &session);
 StageResult fingerWindow(ShotSession &session);

@@ -4,6 +4,7 @@
 #include "net_config_listener.h"
 #include "platform/cp1252.h"
 #include "script.h"
+#include "tcpconfig/config_layout.h"
 #include "terminals_file.h"
 
 #include <QCommandLineParser>
@@ -30,6 +31,21 @@ std::optional<QHostAddress> ParseIpv4(const QString &text)
     if (address.protocol() != QAbstractSocket::IPv4Protocol)
         return std::nullopt;
     return address;
+}
+
+AlterWriteOffset ParseAlterWriteOffset(const QString &text)
+{
+    AlterWriteOffset out;
+    bool ok = false;
+    const int offset = text.toInt(&ok);
+    if (!ok || offset < RecordLayout::kStoredFirst || offset > RecordLayout::kStoredLast)
+        out.error = QStringLiteral("alter-write must be a record offset from %1 to %2, not \"%3\"")
+                        .arg(RecordLayout::kStoredFirst)
+                        .arg(RecordLayout::kStoredLast)
+                        .arg(text);
+    else
+        out.offset = offset;
+    return out;
 }
 
 namespace {
@@ -83,6 +99,12 @@ QList<QCommandLineOption> options()
          QStringLiteral("Configuration password (six characters) of a record made anew "
                         "(default 123456); a record file keeps its own."),
          QStringLiteral("TEXT")},
+        {QStringLiteral("alter-write"),
+         QStringLiteral("A faulty terminal for trying the verification after a write: every "
+                        "record written to it is stored with the byte at OFFSET (2 to 258) "
+                        "inverted, so reading it back shows that byte different. Needs "
+                        "--config-port and a single terminal."),
+         QStringLiteral("OFFSET")},
         {QStringLiteral("reconnect-delay"),
          QStringLiteral("Pause before connecting again after the server closed the connection "
                         "or refused it (default 3000)."),
@@ -273,6 +295,20 @@ SimOptions SimOptions::parse(const QStringList &arguments)
         if (o.configPassword.size() != 6)
             return fail(QStringLiteral("--config-password must be six characters"));
     }
+    if (parser.isSet(QStringLiteral("alter-write"))) {
+        const AlterWriteOffset altered =
+            ParseAlterWriteOffset(parser.value(QStringLiteral("alter-write")));
+        if (!altered.error.isEmpty())
+            return fail(QStringLiteral("--") + altered.error);
+        if (!o.configPort)
+            return fail(QStringLiteral("--alter-write needs --config-port"));
+        // One faulty terminal among good ones is what the option is for; the
+        // terminals file says it per terminal.
+        if (!o.terminalsFile.isEmpty() || o.sources.size() != 1)
+            return fail(QStringLiteral("--alter-write is for a single terminal; use alter-write= "
+                                       "in the terminals file for several"));
+        o.alteredByte = altered.offset;
+    }
     o.peripherals.serialDevice = parser.value(QStringLiteral("serial-device"));
     if (parser.isSet(QStringLiteral("serial-device")) && o.peripherals.serialDevice.isEmpty())
         return fail(QStringLiteral("--serial-device needs a device"));
@@ -343,6 +379,7 @@ QList<SimUnitSettings> SimOptions::commandLineUnits() const
         u.terminal.number = i + 1;
         u.terminal.source = sources.at(i);
         u.terminal.mac = macs.value(i);
+        u.terminal.alteredByte = alteredByte;
         // One device can be bridged to one terminal only: the first.
         if (i == 0)
             u.devices.serialDevice = peripherals.serialDevice;

@@ -21,6 +21,15 @@ inline constexpr int kMaxSimTerminals = 200;
 [[nodiscard]] std::optional<QHostAddress> ParseIpv4(const QString &text);
 [[nodiscard]] bool IsLoopbackAddress(const QHostAddress &address);
 
+// The record offset a faulty terminal stores wrong (alter-write), or the
+// reason the text is not one.
+struct AlterWriteOffset
+{
+    int offset = -1;
+    QString error;
+};
+[[nodiscard]] AlterWriteOffset ParseAlterWriteOffset(const QString &text);
+
 struct SimOptions
 {
     QHostAddress server;
@@ -34,6 +43,9 @@ struct SimOptions
     bool configPort = false;
     QString recordDir; // configuration record files; empty keeps them in memory
     QByteArray configPassword = ConfigRecordStore::kDefaultPassword;
+    // A faulty terminal: every record written to it is stored with this byte
+    // wrong (-1: none).
+    int alteredByte = -1;
     int reconnectDelayMs = 3000;
     bool allowNetwork = false;
     QStringList macs;      // one per terminal; port 4444 is served when given

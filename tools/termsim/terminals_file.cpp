@@ -3,7 +3,6 @@
 #include "net_config_listener.h"
 #include "platform/cp1252.h"
 #include "sim_options.h"
-#include "tcpconfig/config_layout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -175,15 +174,10 @@ private:
             if (m_unit.terminal.configPassword.size() != 6)
                 return fail(QStringLiteral("password must be six characters"));
         } else if (name == "alter-write") {
-            bool ok = false;
-            const int offset = value.toInt(&ok);
-            if (!ok || offset < RecordLayout::kStoredFirst || offset > RecordLayout::kStoredLast)
-                return fail(QStringLiteral("alter-write must be a record offset from %1 to %2, "
-                                           "not \"%3\"")
-                                .arg(RecordLayout::kStoredFirst)
-                                .arg(RecordLayout::kStoredLast)
-                                .arg(text));
-            m_unit.terminal.alteredByte = offset;
+            const AlterWriteOffset altered = ParseAlterWriteOffset(text);
+            if (!altered.error.isEmpty())
+                return fail(altered.error);
+            m_unit.terminal.alteredByte = altered.offset;
         } else if (name == "record") {
             m_unit.terminal.recordFile = QDir::cleanPath(m_folder.absoluteFilePath(text));
         } else if (name == "printer") {
