@@ -165,11 +165,8 @@ void PrinterTests::printVt100(PrintText::Port port, char letter)
         return;
     const int pauseMs =
         int(std::min<qint64>(qint64(kPauseMsPerCopy) * job->copies, kLongestPauseMs));
-    m_filePrint.emplace();
-    m_filePrint->address = address;
-    m_filePrint->letter = letter;
-    m_filePrint->job = std::move(*job);
-    m_filePrint->pauseMs = pauseMs;
+    m_filePrint = FilePrint{.address = address, .letter = letter, .job = std::move(*job),
+                            .pauseMs = pauseMs};
     sendNextWrite();
 }
 
