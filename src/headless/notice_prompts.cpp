@@ -9,6 +9,12 @@ Prompts::Button NoticePrompts::message(const QString &text, const QString &capti
     return buttons.isEmpty() ? Button::Ok : buttons.last();
 }
 
+void NoticePrompts::notice(const QString &text, const QString &caption, Icon)
+{
+    if (m_notice)
+        m_notice(caption, text);
+}
+
 bool NoticePrompts::askYesNo(const QString &text, const QString &caption, Icon)
 {
     if (m_notice)

@@ -17,6 +17,7 @@ public:
 
     Button message(const QString &text, const QString &caption, Icon icon,
                    const QList<Button> &buttons = {Button::Ok}) override;
+    void notice(const QString &text, const QString &caption, Icon icon) override;
     bool askYesNo(const QString &text, const QString &caption, Icon icon = Icon::Question) override;
     std::optional<QString> input(const QString &caption, const QString &prompt,
                                  const QString &initialText) override;

@@ -165,7 +165,12 @@ void PrinterTests::printVt100(PrintText::Port port, char letter)
         return;
     const int pauseMs =
         int(std::min<qint64>(qint64(kPauseMsPerCopy) * job->copies, kLongestPauseMs));
-    m_filePrint = FilePrint{.address = address, .letter = letter, .job = std::move(*job),
+    m_filePrint = FilePrint{.address = address,
+                            .letter = letter,
+                            .job = std::move(*job),
+                            .copy = 0,
+                            .writes = {},
+                            .next = 0,
                             .pauseMs = pauseMs};
     sendNextWrite();
 }

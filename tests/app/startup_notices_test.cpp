@@ -171,7 +171,8 @@ TEST_F(NoticesWindowTest, WindowWorksWithTheBoxOpenAndClosesWithIt)
     writeSettings("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n" + kNoSerialPort);
     QtPrompts dialogs;
     platform = Platform{&dialogs, &echo, &runner, &host, &clock, folders};
-    window = std::make_unique<TfmVarnelo>(platform);
+    core = std::make_unique<VarneloCore>(platform);
+    window = std::make_unique<TfmVarnelo>(*core);
     dialogs.setParent(window.get());
     window->show();
 
@@ -185,7 +186,7 @@ TEST_F(NoticesWindowTest, WindowWorksWithTheBoxOpenAndClosesWithIt)
     EXPECT_EQ(box->windowModality(), Qt::NonModal);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    ASSERT_TRUE(waitUntil([&] { return window->server().isListening(); }));
+    ASSERT_TRUE(waitUntil([&] { return core->server().isListening(); }));
     const int linesBefore = memoLines().size();
     LoopbackClient terminal(QStringLiteral("127.0.3.7"));
     ASSERT_TRUE(terminal.connectTo(port));
@@ -195,6 +196,7 @@ TEST_F(NoticesWindowTest, WindowWorksWithTheBoxOpenAndClosesWithIt)
 
     window->close();
     window.reset();
+    core.reset(); // before the echo service and the dialogs it was given
     EXPECT_TRUE(box.isNull()) << "the box went with the window";
 }
 
