@@ -1,6 +1,7 @@
 #include "app/tfm_varnelo.h"
 
 #include "app/bench_probe.h"
+#include "app/commissioning_report_action.h"
 #include "app/biometric_components.h"
 #include "app/command_mode_panel.h"
 #include "app/graphic_components.h"
@@ -10,6 +11,7 @@
 #include "app/peripheral_components.h"
 #include "app/peripheral_test_components.h"
 #include "app/serial_panel.h"
+#include "app/session_journal_wiring.h"
 #include "app/startup_notices.h"
 #include "app/status_panels.h"
 #include "app/windows_paths.h"
@@ -43,6 +45,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,6 +80,8 @@ TfmVarnelo::TfmVarnelo(const Platform &platform, QWidget *parent)
     m_messages = std::make_unique<MessageComponents>(MessageComponents::Parts{
         *m_server, *m_view, m_session, m_settings, m_platform, *m_tmStatus, m_menu, m_messagePanels,
         [this](bool wide) { setErrorPanelShown(wide); }});
+    ConnectSessionJournal(m_journal, {*m_server, m_messages->poller(),
+                                      m_configSession.writeReports, m_arp, *m_platform.clock});
     m_peripherals = std::make_unique<PeripheralComponents>(PeripheralComponents::Parts{
         *m_server, *m_view, m_messages->handler(), m_session, m_settings, m_platform,
         *m_tmPeriferico, m_menu,
@@ -251,6 +256,7 @@ void TfmVarnelo::connectHandlers()
     connect(m.GerenciadorDispositivo1, &QAction::triggered, this,
             &TfmVarnelo::GerenciadorDispositivo1Click);
     connect(m.Pelmora1, &QAction::triggered, this, &TfmVarnelo::Pelmora1Click);
+    connect(m.Relatorio1, &QAction::triggered, this, &TfmVarnelo::Relatorio1Click);
     connect(m.Sair1, &QAction::triggered, this, &TfmVarnelo::Sair1Click);
     connect(m.UDPConfig1, &QAction::triggered, this, &TfmVarnelo::UDPConfig1Click);
     connect(m.TCPConfig1, &QAction::triggered, this, &TfmVarnelo::TCPConfig1Click);
@@ -454,6 +460,13 @@ void TfmVarnelo::Pelmora1Click()
     // The same file whose presence shows the item: the local one, not the
     // Windows spelling, which names nothing here.
     m_platform.commands->winExec(QStringLiteral("Notepad.exe ") + LocalPathOf(kPelmoraFile), true);
+}
+
+void TfmVarnelo::Relatorio1Click()
+{
+    (void)SaveCommissioningReport(
+        m_journal, {m_platform.clock->now(), QSysInfo::machineHostName(), m_session.LocalAddresses},
+        *m_platform.prompts, m_platform.folders.program);
 }
 
 void TfmVarnelo::NetInfo1Click()

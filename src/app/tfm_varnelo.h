@@ -15,6 +15,7 @@
 #include "netconfig/config_term_state.h"
 #include "platform/ini_profile.h"
 #include "platform/platform.h"
+#include "report/session_journal.h"
 #include "server/log_file.h"
 #include "server/session_state.h"
 #include "tcpconfig/config_session.h"
@@ -75,6 +76,7 @@ public:
     void GerenciadorDispositivo1Click();
     void Pelmora1Click();
     void NetInfo1Click();
+    void Relatorio1Click();
     void UDPConfig1Click();
     void TCPConfig1Click();
     void ConfigTerm1Click();
@@ -92,6 +94,7 @@ public:
     [[nodiscard]] BiometricComponents *biometric() { return m_biometric.get(); }
     [[nodiscard]] PeripheralTestComponents &peripheralTests() { return *m_peripheralTests; }
     [[nodiscard]] SessionState &session() { return m_session; }
+    [[nodiscard]] const SessionJournal &journal() const { return m_journal; }
     [[nodiscard]] ArpMacTable &arp() { return m_arp; }
     [[nodiscard]] IniProfile &settingsFile() { return m_settings; }
     [[nodiscard]] ToolWindows &toolWindows() { return m_tools; }
@@ -136,6 +139,7 @@ private:
     IniProfile m_settings;
     ArpMacTable m_arp;
     LogFile m_log;
+    SessionJournal m_journal;
     ToolWindows m_tools;
     std::array<ToolFactory, static_cast<size_t>(ToolWindows::Tool::Count)> m_toolFactories;
 

@@ -40,13 +40,19 @@ void DisplayTests::BtEnviaClick()
     }
     if (m_memo.memoEmpty())
         m_memo.addMemoLine(kDefaultText);
-    m_server.SendToTerminal(m_server.SelectedTerminal(),
-                            Commands::displayText(MemoBytes(m_memo), m_view.mode()));
+    const QString address = m_server.SelectedTerminal();
+    const bool sent =
+        m_server.SendToTerminal(address, Commands::displayText(MemoBytes(m_memo), m_view.mode()));
+    m_server.testEvents().reportSend(address, PeripheralTestEvents::Test::Display, sent,
+                                     QStringLiteral("Texto no display"));
 }
 
 void DisplayTests::btLimpaDisplayClick()
 {
-    m_server.SendToTerminal(m_server.SelectedTerminal(), Commands::clearDisplay(m_view.mode()));
+    const QString address = m_server.SelectedTerminal();
+    const bool sent = m_server.SendToTerminal(address, Commands::clearDisplay(m_view.mode()));
+    m_server.testEvents().reportSend(address, PeripheralTestEvents::Test::Display, sent,
+                                     QStringLiteral("Limpar display"));
 }
 
 void DisplayTests::cbTimerDisplayClick(PeriodicBox box, bool ticked)

@@ -6,12 +6,15 @@
 
 #include "tcpconfig/batch_profile.h"
 #include "tcpconfig/config_frames.h"
+#include "tcpconfig/config_write_check.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <optional>
 
 struct BatchSettings
 {
@@ -41,6 +44,11 @@ struct BatchResult
     QList<int> differences; // stored offsets read back different from those written
     QString step;           // the step the terminal's conversation ended in
     qint64 elapsedMs = 0;
+    bool recordTaken = false; // the terminal accepted the record written
+
+    // How the write ended, for a terminal the batch wrote to (or tried to);
+    // nothing when the batch ended before writing.
+    [[nodiscard]] std::optional<ConfigWriteCheck> writeCheck() const;
 
     // The outcome as the results table shows it.
     [[nodiscard]] QString text() const;

@@ -71,6 +71,8 @@ private:
     void endVerify(const QString &message);
     // The terminal refused the record: it keeps its old password.
     void undoWrite();
+    // Announces how the last write ended.
+    void reportWrite(ConfigWriteCheck::Result result, const QStringList &fields = {});
     void failConnection(int winsockCode);
     void send(const QByteArray &frame);
     void showMessage(const QString &text);

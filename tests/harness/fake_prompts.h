@@ -9,13 +9,13 @@
 
 struct ShownPrompt
 {
-    enum class Kind { Message, YesNo, Input, OpenFile };
+    enum class Kind { Message, YesNo, Input, OpenFile, SaveFile };
     Kind kind;
     QString caption;
     QString text; // message text, question, input prompt or file filter
     Prompts::Icon icon = Prompts::Icon::None;
     QList<Prompts::Button> buttons;
-    QString initialText; // input box initial text, open-file start folder
+    QString initialText; // input box initial text, file dialog start folder
 };
 
 class FakePrompts final : public Prompts
@@ -28,10 +28,12 @@ public:
                                  const QString &initialText) override;
     std::optional<QString> openFile(const QString &filter, const QString &startFolder,
                                     const QString &caption = {}) override;
+    std::optional<QString> saveFile(const QString &filter, const QString &startFolder,
+                                    const QString &caption = {}) override;
 
     QList<ShownPrompt> shown;
     QQueue<Button> buttonAnswers;
     QQueue<bool> yesNoAnswers;
     QQueue<std::optional<QString>> inputAnswers;
-    QQueue<std::optional<QString>> fileAnswers;
+    QQueue<std::optional<QString>> fileAnswers; // open and save dialogs alike
 };
