@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kPdfResolution = 300;
 constexpr qreal kPdfMarginMm = 15;
-constexpr int kPdfPointSize = 8;
+constexpr int kPdfPointSize = 7;
 
 constexpr std::array kTests{
     SessionJournal::Test::Display,        SessionJournal::Test::Outputs,
@@ -91,18 +91,34 @@ QString esc(const QString &text)
     return text.toHtmlEscaped();
 }
 
-QString row(const QStringList &cells, bool heading = false)
+// A table row; the first noWrap cells keep their text on one line (addresses
+// and MACs are read digit by digit and must not break). A heading row may give
+// each column its share of the width, in percent.
+QString row(const QStringList &cells, bool heading = false, int noWrap = 0,
+            const QList<int> &widths = {})
 {
     const QString tag = heading ? QStringLiteral("th") : QStringLiteral("td");
     QString html = QStringLiteral("<tr>");
-    for (const QString &cell : cells)
-        html += QStringLiteral("<%1>%2</%1>").arg(tag, esc(cell));
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        QString attributes;
+        if (i < noWrap)
+            attributes += QStringLiteral(" style=\"white-space: nowrap\"");
+        if (i < widths.size())
+            attributes += QStringLiteral(" width=\"%1%\"").arg(widths.at(i));
+        html += QStringLiteral("<%1%2>%3</%1>").arg(tag, attributes, esc(cells.at(i)));
+    }
     return html + QStringLiteral("</tr>\n");
+}
+
+// The moment in the terminals' table, where room is short.
+QString shortMoment(const QDateTime &at)
+{
+    return at.isValid() ? at.toString(QStringLiteral("dd/MM/yy HH:mm")) : QString();
 }
 
 QString tableStart()
 {
-    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
                           "width=\"100%\">\n");
 }
 
@@ -184,9 +200,9 @@ QString CommissioningReport::html() const
     html += row({QStringLiteral("Endereço IP"), QStringLiteral("MAC"), QStringLiteral("Fabricante"),
                  QStringLiteral("Primeira conexão"), QStringLiteral("Última atividade"),
                  QStringLiteral("Conexões"), QStringLiteral("Quedas"),
-                 QStringLiteral("Eco mín/méd/máx (ms)"), QStringLiteral("Ecos perdidos"),
+                 QStringLiteral("Eco (ms) mín/méd/máx"), QStringLiteral("Ecos perdidos"),
                  QStringLiteral("Gravação")},
-                true);
+                true, 0, {12, 12, 8, 10, 10, 7, 6, 10, 7, 18});
     for (const SessionJournal::Terminal &t : m_journal.terminals()) {
         const QString echoes =
             t.echoes.answered == 0
@@ -195,9 +211,10 @@ QString CommissioningReport::html() const
                       .arg(t.echoes.minMs)
                       .arg(t.echoes.averageMs())
                       .arg(t.echoes.maxMs);
-        html += row({t.address, t.mac, makerRange(t), moment(t.firstSeen), moment(t.lastSeen),
-                     number(t.connections), number(t.drops), echoes, number(t.echoes.missed),
-                     lastWrite(t)});
+        html += row({t.address, t.mac, makerRange(t), shortMoment(t.firstSeen),
+                     shortMoment(t.lastSeen), number(t.connections), number(t.drops), echoes,
+                     number(t.echoes.missed), lastWrite(t)},
+                    false, 2);
     }
     html += QStringLiteral("</table>\n");
 

@@ -5,6 +5,7 @@
 
 #include "tcpconfig/config_frames.h"
 #include "tcpconfig/config_view.h"
+#include "tcpconfig/config_write_check.h"
 
 #include <QObject>
 #include <QTcpSocket>
