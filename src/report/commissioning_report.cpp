@@ -234,11 +234,15 @@ QString CommissioningReport::html() const
         } else {
             html += tableStart();
             html += row({QStringLiteral("Data/Hora"), QStringLiteral("Teste"),
-                         QStringLiteral("Resultado"), QStringLiteral("Detalhe")},
+                         QStringLiteral("Resultado"), QStringLiteral("Vezes"),
+                         QStringLiteral("Detalhe")},
                         true);
             for (const SessionJournal::TestEntry &e : t.tests) {
-                html += row({moment(e.at), SessionJournal::testName(e.test),
-                             SessionJournal::outcomeText(e.outcome), e.detail});
+                const QString when = e.count > 1 ? QStringLiteral("%1 a %2").arg(
+                                                       moment(e.at), moment(e.lastAt))
+                                                 : moment(e.at);
+                html += row({when, SessionJournal::testName(e.test),
+                             SessionJournal::outcomeText(e.outcome), number(e.count), e.detail});
             }
             html += QStringLiteral("</table>\n");
         }

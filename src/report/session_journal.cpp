@@ -121,8 +121,19 @@ void SessionJournal::macSeen(const QString &address, const QString &mac, bool in
 void SessionJournal::testRun(const QString &address, Test test, Outcome outcome,
                              const QString &detail, const QDateTime &at)
 {
-    if (Terminal *t = touch(address, at))
-        appendBounded(t->tests, t->testsLeftOut, TestEntry{at, test, outcome, bounded(detail)});
+    Terminal *t = touch(address, at);
+    if (!t)
+        return;
+    const QString kept = bounded(detail);
+    if (!t->tests.isEmpty()) {
+        TestEntry &last = t->tests.last();
+        if (last.test == test && last.outcome == outcome && last.detail == kept) {
+            ++last.count;
+            last.lastAt = at;
+            return;
+        }
+    }
+    appendBounded(t->tests, t->testsLeftOut, TestEntry{at, test, outcome, kept, 1, at});
 }
 
 void SessionJournal::configWritten(const QString &address, WriteCheck check,

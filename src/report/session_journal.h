@@ -44,12 +44,17 @@ public:
         Unverified, // written, but the read-back did not come
     };
 
+    // One test, or a run of the same test with the same outcome one after the
+    // other (a periodic test, a button pressed again): count times, from at
+    // to lastAt.
     struct TestEntry
     {
         QDateTime at;
         Test test = Test::Display;
         Outcome outcome = Outcome::Sent;
         QString detail;
+        int count = 1;
+        QDateTime lastAt;
     };
 
     struct WriteEntry

@@ -7,7 +7,11 @@
 #include "report/session_journal.h"
 #include "server/status_poller.h"
 
+#include "app/peripheral_components.h"
+#include "peripherals/display_tests.h"
+
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 
@@ -111,6 +115,16 @@ TEST_F(SessionJournalTest, ConnectionsDataEchoesDropsAndTestsAreRecorded)
     EXPECT_EQ(terminal("127.0.0.5").tests[0].detail, "Vermelho");
     EXPECT_EQ(terminal("127.0.0.5").tests[1].test, SessionJournal::Test::Display);
     EXPECT_EQ(terminal("127.0.0.5").tests[1].detail, "Limpar display");
+
+    // The periodic display test, tick after tick: one entry with its count.
+    named<QCheckBox>("cbTimerDisplay")->click();
+    window->peripherals().display().tmPerifericoTimer();
+    window->peripherals().display().tmPerifericoTimer();
+    named<QCheckBox>("cbTimerDisplay")->click();
+    ASSERT_EQ(terminal("127.0.0.5").tests.size(), 3);
+    EXPECT_EQ(terminal("127.0.0.5").tests[2].test, SessionJournal::Test::Display);
+    EXPECT_EQ(terminal("127.0.0.5").tests[2].count, 2);
+    EXPECT_EQ(terminal("127.0.0.5").tests[2].detail, QStringLiteral("Teste periódico do display"));
 
     // Leaving and coming back is a second connection of the same terminal.
     answering->disconnect();

@@ -60,6 +60,25 @@ TEST(SessionJournalTest, KeepsEachTerminalsStoryInTheOrderFirstSeen)
     EXPECT_EQ(t->writes[0].origin, "TCP Config");
 }
 
+TEST(SessionJournalTest, TheSameTestAgainAndAgainIsOneEntryWithItsCount)
+{
+    SessionJournal journal;
+    const QString a = QStringLiteral("127.0.0.5");
+    journal.connected(a, at(1));
+    for (int tick = 0; tick < 30; ++tick)
+        journal.testRun(a, Kind::Display, Outcome::Sent, "Teste periódico", at(2, tick));
+    journal.testRun(a, Kind::Display, Outcome::Failed, "Teste periódico", at(3));
+    journal.testRun(a, Kind::Display, Outcome::Sent, "Teste periódico", at(4));
+    const QList<SessionJournal::TestEntry> &tests = journal.find(a)->tests;
+    ASSERT_EQ(tests.size(), 3);
+    EXPECT_EQ(tests[0].count, 30);
+    EXPECT_EQ(tests[0].at, at(2, 0));
+    EXPECT_EQ(tests[0].lastAt, at(2, 29));
+    EXPECT_EQ(tests[1].count, 1);
+    EXPECT_EQ(tests[1].outcome, Outcome::Failed);
+    EXPECT_EQ(tests[2].count, 1);
+}
+
 TEST(SessionJournalTest, UnknownMacAndEmptyAddressChangeNothing)
 {
     SessionJournal journal;
@@ -83,8 +102,8 @@ TEST(SessionJournalTest, ALongRunStaysWithinItsBounds)
 
     const QString first = journal.terminals().first().address;
     for (int i = 0; i < SessionJournal::kMaxEntriesPerTerminal + 2; ++i)
-        journal.testRun(first, Kind::Outputs, Outcome::Sent, QString(1000, QLatin1Char('x')),
-                        at(2));
+        journal.testRun(first, Kind::Outputs, Outcome::Sent,
+                        QString::number(i) + QString(1000, QLatin1Char('x')), at(2));
     const SessionJournal::Terminal *t = journal.find(first);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->tests.size(), SessionJournal::kMaxEntriesPerTerminal);
