@@ -1,7 +1,7 @@
 #pragma once
 // The commissioning report: what the technician hands over to prove what was
 // done at a site. A CSV with one row per terminal, for spreadsheets, and an A4
-// PDF with the same table and a section per terminal listing its tests and
+// PDF with the same table and, under a heading per terminal, its tests and
 // configuration writes.
 
 #include "report/session_journal.h"
