@@ -11,63 +11,6 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-SessionJournal::Test journalTest(PeripheralTestEvents::Test test)
-{
-    using From = PeripheralTestEvents::Test;
-    using To = SessionJournal::Test;
-    switch (test) {
-    case From::Display:
-        return To::Display;
-    case From::Outputs:
-        return To::Outputs;
-    case From::SerialLoopback:
-        return To::SerialLoopback;
-    case From::Printer:
-        return To::Printer;
-    case From::Scale:
-        return To::Scale;
-    case From::Biometric:
-        return To::Biometric;
-    }
-    return To::Display;
-}
-
-SessionJournal::Outcome journalOutcome(PeripheralTestEvents::Outcome outcome)
-{
-    using From = PeripheralTestEvents::Outcome;
-    using To = SessionJournal::Outcome;
-    switch (outcome) {
-    case From::Sent:
-        return To::Sent;
-    case From::Passed:
-        return To::Passed;
-    case From::Failed:
-        return To::Failed;
-    }
-    return To::Failed;
-}
-
-SessionJournal::WriteCheck journalCheck(ConfigWriteCheck::Result result)
-{
-    using From = ConfigWriteCheck::Result;
-    using To = SessionJournal::WriteCheck;
-    switch (result) {
-    case From::Verified:
-        return To::Verified;
-    case From::Mismatch:
-        return To::Mismatch;
-    case From::Refused:
-        return To::Refused;
-    case From::Unverified:
-        return To::Unverified;
-    }
-    return To::Unverified;
-}
-
-} // namespace
-
 void ConnectSessionJournal(SessionJournal &journal, const JournalSources &sources)
 {
     TerminalServer *server = &sources.server;
@@ -111,14 +54,13 @@ void ConnectSessionJournal(SessionJournal &journal, const JournalSources &source
     QObject::connect(&sources.poller, &StatusPoller::terminalDropped, server,
                      [j, clock](const QString &ip) { j->dropped(ip, clock->now()); });
     QObject::connect(&server->testEvents(), &PeripheralTestEvents::testRun, server,
-                     [j, clock](const QString &ip, PeripheralTestEvents::Test test,
-                                PeripheralTestEvents::Outcome outcome, const QString &detail) {
-                         j->testRun(ip, journalTest(test), journalOutcome(outcome), detail,
-                                    clock->now());
+                     [j, clock](const QString &ip, PeripheralTest test, TestOutcome outcome,
+                                const QString &detail) {
+                         j->testRun(ip, test, outcome, detail, clock->now());
                      });
     QObject::connect(&sources.configWrites, &ConfigWriteReports::writeChecked, server,
                      [j, clock](const ConfigWriteCheck &check) {
-                         j->configWritten(check.address, journalCheck(check.result),
-                                          check.fields, check.origin, clock->now());
+                         j->configWritten(check.address, check.result, check.fields,
+                                          check.origin, clock->now());
                      });
 }

@@ -4,6 +4,8 @@
 // its echo times, the peripheral tests run on it and the configuration writes
 // made to it. Fed by the program's signals; holds no widgets and no sockets.
 
+#include "report/outcomes.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -18,31 +20,9 @@ public:
     static constexpr int kMaxEntriesPerTerminal = 500;
     static constexpr int kMaxDetailChars = 200;
 
-    enum class Test
-    {
-        Display,
-        Outputs,
-        SerialLoopback,
-        Printer,
-        Scale,
-        Biometric,
-    };
-    static constexpr int kTestKinds = 6;
-
-    enum class Outcome
-    {
-        Sent,   // the command went out; the terminal gives no answer to check
-        Passed, // the terminal's answer was checked and found right
-        Failed, // not sent (no connection), or the answer was wrong or missing
-    };
-
-    enum class WriteCheck
-    {
-        Verified, // the record read back equals the one written
-        Mismatch, // read back with fields that differ
-        Refused,  // the terminal refused the record
-        Unverified, // written, but the read-back did not come
-    };
+    using Test = PeripheralTest;
+    using Outcome = TestOutcome;
+    using WriteCheck = ::WriteCheck;
 
     // One test, or a run of the same test with the same outcome one after the
     // other (a periodic test, a button pressed again): count times, from at

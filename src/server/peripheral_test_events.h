@@ -3,6 +3,8 @@
 // session's record. Every test reaches its terminal through the server, so the
 // server carries this one announcer and the tests report through it.
 
+#include "report/outcomes.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,21 +12,8 @@ class PeripheralTestEvents final : public QObject
 {
     Q_OBJECT
 public:
-    enum class Test
-    {
-        Display,
-        Outputs,
-        SerialLoopback,
-        Printer,
-        Scale,
-        Biometric,
-    };
-    enum class Outcome
-    {
-        Sent,   // the command went out; there is no answer to check
-        Passed, // the terminal's answer was checked and was right
-        Failed, // nothing went out (no connection), or the answer was wrong
-    };
+    using Test = PeripheralTest;
+    using Outcome = TestOutcome;
 
     using QObject::QObject;
 
@@ -39,6 +28,6 @@ public:
     }
 
 signals:
-    void testRun(const QString &address, PeripheralTestEvents::Test test,
-                 PeripheralTestEvents::Outcome outcome, const QString &detail);
+    void testRun(const QString &address, PeripheralTest test, TestOutcome outcome,
+                 const QString &detail);
 };

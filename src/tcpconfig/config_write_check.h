@@ -3,19 +3,15 @@
 // announced for the session's record by whichever tool wrote it: the
 // configuration window or a batch.
 
+#include "report/outcomes.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 struct ConfigWriteCheck
 {
-    enum class Result
-    {
-        Verified,   // the record read back equals the one written
-        Mismatch,   // read back with fields that differ
-        Refused,    // the terminal refused the record
-        Unverified, // taken, but the read-back did not come
-    };
+    using Result = WriteCheck;
     QString address;
     Result result = Result::Verified;
     QStringList fields; // names of the fields that differ
