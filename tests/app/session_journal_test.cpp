@@ -18,11 +18,12 @@
 namespace {
 
 // The ARP listing the PC would show: a terminal in the maker's range and one
-// with the blank MAC of a prefix.
+// with the blank MAC of a prefix. Their last numbers differ, so that they do
+// not share the poll's per-terminal slot.
 const QByteArray kArpListing = "Interface: 127.0.0.1 --- 0x1\r\n"
                                "  Endere\xe7o IP           Endere\xe7o f\xedsico       Tipo\r\n"
                                "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-                               "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n";
+                               "  127.0.0.6             06-c8-f0-00-00-00     din\xe2mico\r\n";
 
 class SessionJournalTest : public MainWindowTest
 {
@@ -64,6 +65,7 @@ protected:
             poller.tmStatusTimer();
             if (!waitUntil([&] { return !poller.tickRunning(); }, 5000))
                 return false;
+
         }
         return cond();
     }
@@ -77,11 +79,11 @@ TEST_F(SessionJournalTest, ConnectionsDataEchoesDropsAndTestsAreRecorded)
     echo.setAnswered(QStringLiteral("127.0.0.5"), 7);
     const QDateTime start = clock.now();
     auto answering = connectFrom("127.0.0.5");
-    auto silent = connectFrom("127.0.1.5");
+    auto silent = connectFrom("127.0.0.6");
     answering->send("123\r");
     ASSERT_TRUE(waitUntil([&] { return terminal("127.0.0.5").bytesReceived == 4; }));
 
-    ASSERT_TRUE(pollUntil([&] { return !terminal("127.0.1.5").connected; }));
+    ASSERT_TRUE(pollUntil([&] { return !terminal("127.0.0.6").connected; }));
     ASSERT_TRUE(silent->waitForDisconnect());
 
     const SessionJournal::Terminal &a = terminal("127.0.0.5");
@@ -97,7 +99,7 @@ TEST_F(SessionJournalTest, ConnectionsDataEchoesDropsAndTestsAreRecorded)
     EXPECT_EQ(a.echoes.averageMs(), 7);
     EXPECT_EQ(a.echoes.maxMs, 7);
 
-    const SessionJournal::Terminal &b = terminal("127.0.1.5");
+    const SessionJournal::Terminal &b = terminal("127.0.0.6");
     EXPECT_EQ(b.mac, "06C8F0000000");
     EXPECT_FALSE(b.macInMakerRange) << "a prefix followed by zeros is a blank MAC";
     EXPECT_EQ(b.drops, 1);
