@@ -53,14 +53,13 @@ void ConnectSessionJournal(SessionJournal &journal, const JournalSources &source
                      [j, clock](const QString &ip) { j->echoMissed(ip, clock->now()); });
     QObject::connect(&sources.poller, &StatusPoller::terminalDropped, server,
                      [j, clock](const QString &ip) { j->dropped(ip, clock->now()); });
-    QObject::connect(&server->testEvents(), &PeripheralTestEvents::testRun, server,
-                     [j, clock](const QString &ip, PeripheralTest test, TestOutcome outcome,
-                                const QString &detail) {
-                         j->testRun(ip, test, outcome, detail, clock->now());
-                     });
+    QObject::connect(
+        &server->testEvents(), &PeripheralTestEvents::testRun, server,
+        [j, clock](const QString &ip, PeripheralTest test, TestOutcome outcome,
+                   const QString &detail) { j->testRun(ip, test, outcome, detail, clock->now()); });
     QObject::connect(&sources.configWrites, &ConfigWriteReports::writeChecked, server,
                      [j, clock](const ConfigWriteCheck &check) {
-                         j->configWritten(check.address, check.result, check.fields,
-                                          check.origin, clock->now());
+                         j->configWritten(check.address, check.result, check.fields, check.origin,
+                                          clock->now());
                      });
 }

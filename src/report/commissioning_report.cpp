@@ -7,7 +7,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
-
 #include <array>
 #include <optional>
 
@@ -142,11 +141,16 @@ QString CommissioningReport::moment(const QDateTime &at)
 
 QByteArray CommissioningReport::csv() const
 {
-    QStringList heading{QStringLiteral("Endereço IP"),      QStringLiteral("MAC"),
-                        QStringLiteral("Faixa do fabricante"), QStringLiteral("Primeira conexão"),
-                        QStringLiteral("Última atividade"), QStringLiteral("Conexões"),
-                        QStringLiteral("Quedas"),           QStringLiteral("Eco mín (ms)"),
-                        QStringLiteral("Eco médio (ms)"),   QStringLiteral("Eco máx (ms)"),
+    QStringList heading{QStringLiteral("Endereço IP"),
+                        QStringLiteral("MAC"),
+                        QStringLiteral("Faixa do fabricante"),
+                        QStringLiteral("Primeira conexão"),
+                        QStringLiteral("Última atividade"),
+                        QStringLiteral("Conexões"),
+                        QStringLiteral("Quedas"),
+                        QStringLiteral("Eco mín (ms)"),
+                        QStringLiteral("Eco médio (ms)"),
+                        QStringLiteral("Eco máx (ms)"),
                         QStringLiteral("Ecos perdidos")};
     for (SessionJournal::Test test : kTests)
         heading.append(SessionJournal::testName(test));
@@ -204,13 +208,11 @@ QString CommissioningReport::html() const
                  QStringLiteral("Gravação")},
                 true, 0, {12, 12, 8, 10, 10, 7, 6, 10, 7, 18});
     for (const SessionJournal::Terminal &t : m_journal.terminals()) {
-        const QString echoes =
-            t.echoes.answered == 0
-                ? QString()
-                : QStringLiteral("%1 / %2 / %3")
-                      .arg(t.echoes.minMs)
-                      .arg(t.echoes.averageMs())
-                      .arg(t.echoes.maxMs);
+        const QString echoes = t.echoes.answered == 0 ? QString()
+                                                      : QStringLiteral("%1 / %2 / %3")
+                                                            .arg(t.echoes.minMs)
+                                                            .arg(t.echoes.averageMs())
+                                                            .arg(t.echoes.maxMs);
         html += row({t.address, t.mac, makerRange(t), shortMoment(t.firstSeen),
                      shortMoment(t.lastSeen), number(t.connections), number(t.drops), echoes,
                      number(t.echoes.missed), lastWrite(t)},
@@ -220,8 +222,8 @@ QString CommissioningReport::html() const
 
     for (const SessionJournal::Terminal &t : m_journal.terminals()) {
         html += QStringLiteral("<h2>Terminal %1</h2>\n").arg(esc(t.address));
-        html += QStringLiteral("<p>MAC: %1").arg(esc(t.mac.isEmpty() ? QStringLiteral("-")
-                                                                       : t.mac));
+        html +=
+            QStringLiteral("<p>MAC: %1").arg(esc(t.mac.isEmpty() ? QStringLiteral("-") : t.mac));
         if (!t.mac.isEmpty()) {
             html += t.macInMakerRange ? QStringLiteral(" (faixa do fabricante)")
                                       : QStringLiteral(" (fora da faixa do fabricante)");
@@ -238,9 +240,9 @@ QString CommissioningReport::html() const
                          QStringLiteral("Detalhe")},
                         true);
             for (const SessionJournal::TestEntry &e : t.tests) {
-                const QString when = e.count > 1 ? QStringLiteral("%1 a %2").arg(
-                                                       moment(e.at), moment(e.lastAt))
-                                                 : moment(e.at);
+                const QString when =
+                    e.count > 1 ? QStringLiteral("%1 a %2").arg(moment(e.at), moment(e.lastAt))
+                                : moment(e.at);
                 html += row({when, SessionJournal::testName(e.test),
                              SessionJournal::outcomeText(e.outcome), number(e.count), e.detail});
             }
@@ -290,10 +292,10 @@ QString CommissioningReport::writePdf(const QString &path) const
         writer.setTitle(kTitle);
         writer.setCreator(QStringLiteral("Varnelo"));
         writer.setResolution(kPdfResolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm,
-                                                   kPdfMarginMm),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                        QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                        QPageLayout::Millimeter));
         QTextDocument document;
         QFont font = document.defaultFont();
         font.setPointSize(kPdfPointSize);

@@ -2,13 +2,12 @@
 // the status poll over a scripted echo and the test buttons; and the
 // "Relatório" item that saves it.
 
+#include "app/peripheral_components.h"
 #include "harness/fake_icmp_echo.h"
 #include "harness/main_window_fixture.h"
+#include "peripherals/display_tests.h"
 #include "report/session_journal.h"
 #include "server/status_poller.h"
-
-#include "app/peripheral_components.h"
-#include "peripherals/display_tests.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,7 +64,6 @@ protected:
             poller.tmStatusTimer();
             if (!waitUntil([&] { return !poller.tickRunning(); }, 5000))
                 return false;
-
         }
         return cond();
     }
@@ -157,10 +155,9 @@ TEST_F(SessionJournalTest, ReportItemSavesPdfAndCsvOrSaysWhyNot)
     item->trigger();
     ASSERT_EQ(prompts.shown.size(), 3);
     EXPECT_EQ(prompts.shown[2].icon, Prompts::Icon::Information);
-    EXPECT_EQ(prompts.shown[2].text,
-              QStringLiteral("Relatório gravado:\r%1\r%2")
-                  .arg(QDir::toNativeSeparators(dir.filePath("Obra.pdf")),
-                       QDir::toNativeSeparators(dir.filePath("Obra.csv"))));
+    EXPECT_EQ(prompts.shown[2].text, QStringLiteral("Relatório gravado:\r%1\r%2")
+                                         .arg(QDir::toNativeSeparators(dir.filePath("Obra.pdf")),
+                                              QDir::toNativeSeparators(dir.filePath("Obra.csv"))));
     QFile pdf(dir.filePath("Obra.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");

@@ -50,21 +50,24 @@ SessionJournal siteJournal()
 
 CommissioningReport::Header siteHeader()
 {
-    return {QDateTime(QDate(2026, 3, 4), QTime(10, 0)), QStringLiteral("bancada-01"),
+    return {QDateTime(QDate(2026, 3, 4), QTime(10, 0)),
+            QStringLiteral("bancada-01"),
             {QStringLiteral("10.1.2.3"), QString(), QStringLiteral(""), QString()}};
 }
 
 TEST(CommissioningReportTest, CsvHasAHeaderAndOneRowPerTerminal)
 {
     const SessionJournal journal = siteJournal();
-    const QByteArray expected = QStringLiteral(
-        "Endereço IP;MAC;Faixa do fabricante;Primeira conexão;Última atividade;Conexões;Quedas;"
-        "Eco mín (ms);Eco médio (ms);Eco máx (ms);Ecos perdidos;Display;Acionamento;Serial;"
-        "Impressora;Balança;Biométrico;Gravação\r\n"
-        "127.0.0.5;02A0C1D2E123;Sim;04/03/2026 09:01:00;04/03/2026 09:05:00;1;1;3;7;12;1;"
-        "Enviado;;OK;Falha;;;OK\r\n"
-        "127.0.1.5;06C8F0000000;Não;04/03/2026 09:03:00;04/03/2026 09:06:00;1;0;;;;0;"
-        ";;;;;Enviado;Não confere: cbBaud1, VIpLocal\r\n").toLatin1();
+    const QByteArray expected =
+        QStringLiteral(
+            "Endereço IP;MAC;Faixa do fabricante;Primeira conexão;Última atividade;Conexões;Quedas;"
+            "Eco mín (ms);Eco médio (ms);Eco máx (ms);Ecos perdidos;Display;Acionamento;Serial;"
+            "Impressora;Balança;Biométrico;Gravação\r\n"
+            "127.0.0.5;02A0C1D2E123;Sim;04/03/2026 09:01:00;04/03/2026 09:05:00;1;1;3;7;12;1;"
+            "Enviado;;OK;Falha;;;OK\r\n"
+            "127.0.1.5;06C8F0000000;Não;04/03/2026 09:03:00;04/03/2026 09:06:00;1;0;;;;0;"
+            ";;;;;Enviado;Não confere: cbBaud1, VIpLocal\r\n")
+            .toLatin1();
     EXPECT_EQ(CommissioningReport(journal, siteHeader()).csv(), expected);
 
     // A text holding the separator or a quote is quoted; an empty journal is
@@ -158,7 +161,8 @@ TEST(CommissioningReportTest, UnwritableFolderIsAnErrorAndLeavesNoFile)
     blocker.close();
     const SessionJournal journal = siteJournal();
     const CommissioningReport report(journal, siteHeader());
-    for (const QString &path : {dir.filePath("arquivo/Obra.pdf"), dir.filePath("arquivo/Obra.csv")}) {
+    for (const QString &path :
+         {dir.filePath("arquivo/Obra.pdf"), dir.filePath("arquivo/Obra.csv")}) {
         const QString error = path.endsWith(".pdf") ? report.writePdf(path) : report.writeCsv(path);
         EXPECT_FALSE(error.isEmpty()) << path.toStdString();
         EXPECT_FALSE(QFile::exists(path));
