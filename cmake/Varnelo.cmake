@@ -21,9 +21,17 @@ function(varnelo_pch target)
         <QtNetwork/QTcpSocket> <memory> <vector> <functional>)
 endfunction()
 
-# varnelo_layer(NAME DEPS...) builds src/<NAME>/*.cpp into the static library
-# varnelo_<NAME>, which the executable, the tests and the benchmarks all link.
+# varnelo_layer(NAME DEPS... [QT MODULES...]) builds src/<NAME>/*.cpp into the
+# static library varnelo_<NAME>, which the executable, the tests and the
+# benchmarks all link. A layer that needs only some Qt modules names them after
+# QT (for example QT Core Gui); the others get every module the program uses.
 function(varnelo_layer name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "QT")
+    set(qt Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort)
+    if(arg_QT)
+        list(TRANSFORM arg_QT PREPEND Qt6:: OUTPUT_VARIABLE qt)
+    endif()
+    set(deps ${arg_UNPARSED_ARGUMENTS})
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -32,17 +40,18 @@ function(varnelo_layer name)
         # A layer whose first sources have not been written yet.
         add_library(varnelo_${name} INTERFACE)
         target_include_directories(varnelo_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-        target_link_libraries(varnelo_${name} INTERFACE
-            Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort ${ARGN})
+        target_link_libraries(varnelo_${name} INTERFACE ${qt} ${deps})
         return()
     endif()
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(varnelo_${name} STATIC ${sources} ${headers})
     target_include_directories(varnelo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(varnelo_${name} PUBLIC
-        Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort ${ARGN})
+    target_link_libraries(varnelo_${name} PUBLIC ${qt} ${deps})
     varnelo_warnings(varnelo_${name})
-    varnelo_pch(varnelo_${name})
+    # The shared precompiled header names Widgets and Network headers.
+    if(NOT arg_QT)
+        varnelo_pch(varnelo_${name})
+    endif()
 endfunction()
 
 # varnelo_tests(NAME DEPS...) builds tests/<NAME>/*.cpp into test_<NAME> and

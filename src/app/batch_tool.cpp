@@ -20,7 +20,9 @@ void InstallBatchTool(TfmVarnelo &window, VarneloCore &core)
             const QString terminal = shared->server().SelectedTerminal();
             if (!terminal.isEmpty())
                 selected << terminal;
-            return new TfmConfigLote(shared->platform(), selected);
+            auto *batch = new TfmConfigLote(shared->platform(), selected);
+            batch->setWriteReports(&shared->configSession().writeReports);
+            return batch;
         });
     });
 }

@@ -42,6 +42,7 @@ MainMenu MainMenu::build(QWidget *window)
     m.Diretrio1 = item(file, "Diretrio1", QStringLiteral("Explorar"));
     m.GerenciadorDispositivo1 = item(file, "GerenciadorDispositivo1", QStringLiteral("Gerenciar"));
     m.Pelmora1 = item(file, "Pelmora1", QStringLiteral("Pelmora"));
+    m.Relatorio1 = item(file, "Relatorio1", QStringLiteral("Relatório"));
     m.Sair1 = item(file, "Sair1", QStringLiteral("Sair"));
 
     QMenu *tools = topMenu(m.bar, "Ferramentas1", QStringLiteral("&Ferramentas"));

@@ -18,6 +18,7 @@ struct MainMenu
     QAction *Diretrio1 = nullptr;
     QAction *GerenciadorDispositivo1 = nullptr;
     QAction *Pelmora1 = nullptr;
+    QAction *Relatorio1 = nullptr;
     QAction *Sair1 = nullptr;
     // "Ferramentas"
     QAction *UDPConfig1 = nullptr;

@@ -3,6 +3,7 @@
 #include "app/bench_probe.h"
 #include "core/main_settings.h"
 #include "core/varnelo_core.h"
+#include "app/commissioning_report_action.h"
 #include "app/biometric_components.h"
 #include "app/command_mode_panel.h"
 #include "app/graphic_components.h"
@@ -46,6 +47,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -242,6 +244,7 @@ void TfmVarnelo::connectHandlers()
     connect(m.GerenciadorDispositivo1, &QAction::triggered, this,
             &TfmVarnelo::GerenciadorDispositivo1Click);
     connect(m.Pelmora1, &QAction::triggered, this, &TfmVarnelo::Pelmora1Click);
+    connect(m.Relatorio1, &QAction::triggered, this, &TfmVarnelo::Relatorio1Click);
     connect(m.Sair1, &QAction::triggered, this, &TfmVarnelo::Sair1Click);
     connect(m.UDPConfig1, &QAction::triggered, this, &TfmVarnelo::UDPConfig1Click);
     connect(m.TCPConfig1, &QAction::triggered, this, &TfmVarnelo::TCPConfig1Click);
@@ -400,6 +403,15 @@ void TfmVarnelo::Pelmora1Click()
     // The same file whose presence shows the item: the local one, not the
     // Windows spelling, which names nothing here.
     m_core.platform().commands->winExec(QStringLiteral("Notepad.exe ") + LocalPathOf(kPelmoraFile), true);
+}
+
+void TfmVarnelo::Relatorio1Click()
+{
+    const Platform &platform = m_core.platform();
+    (void)SaveCommissioningReport(
+        m_core.journal(),
+        {platform.clock->now(), QSysInfo::machineHostName(), m_core.session().LocalAddresses},
+        *platform.prompts, platform.folders.program);
 }
 
 void TfmVarnelo::NetInfo1Click()

@@ -68,6 +68,7 @@ public:
     void GerenciadorDispositivo1Click();
     void Pelmora1Click();
     void NetInfo1Click();
+    void Relatorio1Click();
     void UDPConfig1Click();
     void TCPConfig1Click();
     void ConfigTerm1Click();

@@ -1,5 +1,6 @@
 #include "core/varnelo_core.h"
 
+#include "core/session_journal_wiring.h"
 #include "netconfig/local_address_slots.h"
 #include "netconfig/vendor_prefixes.h"
 #include "platform/clock.h"
@@ -73,6 +74,8 @@ void VarneloCore::attach(Views views)
         StatusPoller::Parts{*m_server, views.server, m_tmStatus, m_platform.icmp, m_session,
                             m_settings, *m_platform.prompts, *m_platform.clock});
     connect(&m_tmStatus, &QTimer::timeout, m_poller.get(), &StatusPoller::tmStatusTimer);
+    ConnectSessionJournal(m_journal, {*m_server, *m_poller, m_configSession.writeReports, m_arp,
+                                      *m_platform.clock});
     m_logs = std::make_unique<LogExports>(
         LogExports::Parts{views.server, views.errors, m_session, *m_platform.prompts,
                           *m_platform.clock, m_platform.folders.program});

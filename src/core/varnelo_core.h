@@ -10,6 +10,7 @@
 #include "netconfig/config_term_state.h"
 #include "platform/ini_profile.h"
 #include "platform/platform.h"
+#include "report/session_journal.h"
 #include "server/log_file.h"
 #include "server/session_state.h"
 #include "tcpconfig/config_session.h"
@@ -82,6 +83,8 @@ public:
     [[nodiscard]] MessageHandler &handler() { return *m_handler; }
     [[nodiscard]] StatusPoller &poller() { return *m_poller; }
     [[nodiscard]] LogExports &logs() { return *m_logs; }
+    // What happened to each terminal this session, for the commissioning report.
+    [[nodiscard]] const SessionJournal &journal() const { return m_journal; }
     [[nodiscard]] QString tempFolder() const { return tempFolderOf(m_platform.folders); }
     // The platform's temporary folder, or the program folder when it has none.
     [[nodiscard]] static QString tempFolderOf(const Folders &folders);
@@ -96,6 +99,7 @@ private:
     IniProfile m_settings;
     ArpMacTable m_arp;
     LogFile m_log;
+    SessionJournal m_journal;
     QTimer m_tmStatus;
     QTimer m_tmPeriferico;
     QTimer m_tmTesteSerial;

@@ -31,3 +31,8 @@ std::optional<QString> NoticePrompts::openFile(const QString &, const QString &,
 {
     return std::nullopt;
 }
+
+std::optional<QString> NoticePrompts::saveFile(const QString &, const QString &, const QString &)
+{
+    return std::nullopt;
+}

@@ -23,6 +23,8 @@ public:
                                  const QString &initialText) override;
     std::optional<QString> openFile(const QString &filter, const QString &startFolder,
                                     const QString &caption = {}) override;
+    std::optional<QString> saveFile(const QString &filter, const QString &startFolder,
+                                    const QString &caption = {}) override;
 
 private:
     std::function<void(const QString &, const QString &)> m_notice;

@@ -50,10 +50,17 @@ void BiometricReader::sbHabilitaBioClick(const QString &caption)
         m_messages.FingerCapture = true;
         m_messages.FingerBuffer.clear();
     }
-    m_server.SendToTerminal(m_server.SelectedTerminal(), Commands::biometric(*code));
+    const QString address = m_server.SelectedTerminal();
+    const bool sent = m_server.SendToTerminal(address, Commands::biometric(*code));
+    m_server.testEvents().reportSend(address, PeripheralTestEvents::Test::Biometric, sent,
+                                     caption);
 }
 
 void BiometricReader::fingerprintImage(const QByteArray &data)
 {
     m_finger.drawImage(data);
+    m_server.testEvents().report(m_server.SelectedTerminal(),
+                                 PeripheralTestEvents::Test::Biometric,
+                                 PeripheralTestEvents::Outcome::Passed,
+                                 QStringLiteral("Imagem da digital recebida"));
 }

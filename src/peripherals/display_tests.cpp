@@ -40,13 +40,19 @@ void DisplayTests::BtEnviaClick()
     }
     if (m_memo.memoEmpty())
         m_memo.addMemoLine(kDefaultText);
-    m_server.SendToTerminal(m_server.SelectedTerminal(),
-                            Commands::displayText(MemoBytes(m_memo), m_view.mode()));
+    const QString address = m_server.SelectedTerminal();
+    const bool sent =
+        m_server.SendToTerminal(address, Commands::displayText(MemoBytes(m_memo), m_view.mode()));
+    m_server.testEvents().reportSend(address, PeripheralTestEvents::Test::Display, sent,
+                                     QStringLiteral("Texto no display"));
 }
 
 void DisplayTests::btLimpaDisplayClick()
 {
-    m_server.SendToTerminal(m_server.SelectedTerminal(), Commands::clearDisplay(m_view.mode()));
+    const QString address = m_server.SelectedTerminal();
+    const bool sent = m_server.SendToTerminal(address, Commands::clearDisplay(m_view.mode()));
+    m_server.testEvents().reportSend(address, PeripheralTestEvents::Test::Display, sent,
+                                     QStringLiteral("Limpar display"));
 }
 
 void DisplayTests::cbTimerDisplayClick(PeriodicBox box, bool ticked)
@@ -75,26 +81,35 @@ void DisplayTests::tmPerifericoTimer()
                                     .cell(row, StatusGridModel::Ip)
                                     .section(QLatin1Char('-'), 0, 0)
                                     .trimmed();
-        m_server.SendToTerminal(address, periodicMessage());
+        const PeriodicSend send = periodicMessage();
+        m_server.testEvents().reportSend(address, send.test,
+                                         m_server.SendToTerminal(address, send.bytes),
+                                         send.detail);
     }
     m_tmPeriferico.start();
 }
 
-QByteArray DisplayTests::periodicMessage()
+DisplayTests::PeriodicSend DisplayTests::periodicMessage()
 {
+    using Test = PeripheralTestEvents::Test;
+    const QString displayDetail = QStringLiteral("Teste periódico do display");
     if (m_view.protocolTicked())
-        return Commands::periodicDisplayLine(m_clock.now(), Commands::Mode::Protocol);
+        return {Commands::periodicDisplayLine(m_clock.now(), Commands::Mode::Protocol),
+                Test::Display, displayDetail};
     if (m_view.timerSerialTicked()) {
         // Each write goes to the other serial port than the one before, so one
         // terminal gets both ports written on alternate ticks.
         const QByteArray letter = m_session.PrintPortLetter.toLatin1();
         const char port = letter.isEmpty() ? 'h' : letter.at(0);
         m_session.PrintPortLetter = port == 'h' ? QStringLiteral("r") : QStringLiteral("h");
-        return Commands::periodicSerialWrite(port);
+        return {Commands::periodicSerialWrite(port), Test::SerialLoopback,
+                QStringLiteral("Escrita periódica na serial")};
     }
     if (m_view.kitTicked())
-        return m_outputs.kitFrame(m_kitToggle);
-    return Commands::periodicDisplayLine(m_clock.now(), Commands::Mode::Vt100);
+        return {m_outputs.kitFrame(m_kitToggle), Test::Outputs,
+                QStringLiteral("Kit Acionamento periódico")};
+    return {Commands::periodicDisplayLine(m_clock.now(), Commands::Mode::Vt100), Test::Display,
+            displayDetail};
 }
 
 void DisplayTests::TestePerifrico1Click()

@@ -5,6 +5,8 @@
 // runs on every connected terminal, its period, and the serial port choice
 // "Seleciona Porta COM 0".
 
+#include "server/peripheral_test_events.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -71,7 +73,14 @@ public:
     [[nodiscard]] char kitToggle() const { return m_kitToggle; }
 
 private:
-    [[nodiscard]] QByteArray periodicMessage();
+    // What one terminal is sent on a tick, and which test that is.
+    struct PeriodicSend
+    {
+        QByteArray bytes;
+        PeripheralTestEvents::Test test;
+        QString detail;
+    };
+    [[nodiscard]] PeriodicSend periodicMessage();
 
     TerminalServer &m_server;
     ServerView &m_memo;

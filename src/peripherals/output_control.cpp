@@ -21,9 +21,37 @@ OutputControl::OutputControl(Parts parts)
 {
 }
 
+namespace {
+
+// The output as its button is captioned.
+QString outputName(Commands::OutputCode code)
+{
+    using Code = Commands::OutputCode;
+    switch (code) {
+    case Code::Vermelho:
+        return QStringLiteral("Vermelho");
+    case Code::Verde:
+        return QStringLiteral("Verde");
+    case Code::Amarelo:
+        return QStringLiteral("Amarelo");
+    case Code::Lilas:
+        return QStringLiteral("Lilás");
+    case Code::Acende:
+        return QStringLiteral("Acende");
+    case Code::Apaga:
+        return QStringLiteral("Apaga");
+    }
+    return {};
+}
+
+} // namespace
+
 void OutputControl::outputClick(Commands::OutputCode code)
 {
-    m_server.SendToTerminal(m_server.SelectedTerminal(), Commands::output(code));
+    const QString address = m_server.SelectedTerminal();
+    const bool sent = m_server.SendToTerminal(address, Commands::output(code));
+    m_server.testEvents().reportSend(address, PeripheralTestEvents::Test::Outputs, sent,
+                                     outputName(code));
 }
 
 void OutputControl::cbKitClick()

@@ -77,6 +77,12 @@ void PrinterTests::btImpSerClick()
 
 void PrinterTests::print(PrintText::Port port)
 {
+    const QString address = m_server.SelectedTerminal();
+    m_server.testEvents().reportSend(address, PeripheralTestEvents::Test::Printer,
+                                     m_server.FindConnection(address) >= 0,
+                                     port == PrintText::Port::Parallel
+                                         ? QStringLiteral("Impressão paralela")
+                                         : QStringLiteral("Impressão serial"));
     if (m_view.protocolTicked()) {
         printProtocol(port);
         return;

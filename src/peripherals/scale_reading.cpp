@@ -35,6 +35,8 @@ void ScaleReading::weightRequest()
     m_messages.ScaleRequestTime = m_clock.now();
     const QString &letter = m_session.PrintPortLetter;
     const char port = letter.isEmpty() ? 'h' : letter.at(0).toLatin1();
-    m_server.SendToTerminal(m_server.SelectedTerminal(),
-                            Commands::scaleRequest(port, m_view.mode()));
+    const QString address = m_server.SelectedTerminal();
+    const bool sent = m_server.SendToTerminal(address, Commands::scaleRequest(port, m_view.mode()));
+    m_server.testEvents().reportSend(address, PeripheralTestEvents::Test::Scale, sent,
+                                     QStringLiteral("Pedido de peso"));
 }

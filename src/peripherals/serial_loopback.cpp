@@ -85,8 +85,13 @@ void SerialLoopback::start()
     const char letter =
         m_session.PrintPortLetter.isEmpty() ? 'h' : m_session.PrintPortLetter.at(0).toLatin1();
     if (!m_server.SendToTerminal(m_server.SelectedTerminal(),
-                                 Commands::serialLoopbackStart(letter, text)))
+                                 Commands::serialLoopbackStart(letter, text))) {
+        m_server.testEvents().report(m_server.SelectedTerminal(),
+                                     PeripheralTestEvents::Test::SerialLoopback,
+                                     PeripheralTestEvents::Outcome::Failed,
+                                     QStringLiteral("Sem conexão com o terminal"));
         return;
+    }
     m_tmTesteSerial.start();
     m_memo.clearMemo();
     m_memo.addMemoLine(
@@ -222,6 +227,14 @@ void SerialLoopback::evaluate(bool writeBackFailed)
     const LoopbackCheck::Evaluation e = LoopbackCheck::evaluate(network, m_serialCopy);
     const LoopbackCheck::Verdict verdict =
         writeBackFailed ? LoopbackCheck::Verdict::Fail : e.verdict;
+    m_server.testEvents().report(
+        m_server.SelectedTerminal(), PeripheralTestEvents::Test::SerialLoopback,
+        verdict == LoopbackCheck::Verdict::Pass ? PeripheralTestEvents::Outcome::Passed
+                                                : PeripheralTestEvents::Outcome::Failed,
+        QStringLiteral("%1, escrita %2 bytes, leitura %3 bytes")
+            .arg(m_portName)
+            .arg(network.size())
+            .arg(m_serialCopy.size()));
     switch (verdict) {
     case LoopbackCheck::Verdict::Pass:
         AddMemoText(m_memo, QStringLiteral("\r\nSerial funcionando"));

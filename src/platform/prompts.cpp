@@ -113,3 +113,13 @@ std::optional<QString> QtPrompts::openFile(const QString &filter, const QString 
         return std::nullopt;
     return path;
 }
+
+std::optional<QString> QtPrompts::saveFile(const QString &filter, const QString &startFolder,
+                                           const QString &caption)
+{
+    const QString path =
+        QFileDialog::getSaveFileName(m_parent, caption, startFolder, QtFileFilter(filter));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}

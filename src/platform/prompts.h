@@ -45,6 +45,10 @@ public:
     // An open-file dialog; the chosen path, or nothing when cancelled.
     virtual std::optional<QString> openFile(const QString &filter, const QString &startFolder,
                                             const QString &caption = {}) = 0;
+    // A save-file dialog (asking before replacing a file); the chosen path, or
+    // nothing when cancelled.
+    virtual std::optional<QString> saveFile(const QString &filter, const QString &startFolder,
+                                            const QString &caption = {}) = 0;
 };
 
 // The open-file filter in Qt's notation. The program's filters are written in
@@ -69,6 +73,8 @@ public:
     std::optional<QString> input(const QString &caption, const QString &prompt,
                                  const QString &initialText) override;
     std::optional<QString> openFile(const QString &filter, const QString &startFolder,
+                                    const QString &caption = {}) override;
+    std::optional<QString> saveFile(const QString &filter, const QString &startFolder,
                                     const QString &caption = {}) override;
 
 private:

@@ -121,6 +121,22 @@ void MessageHandler::printerReplies(const QByteArray &data)
         m_view.addMemoLine(PrinterReplyLine(data));
 }
 
+namespace {
+
+// A terminal's bytes as one line of text: printable characters only.
+QString PrintableText(const QByteArray &data)
+{
+    QString text;
+    for (const char c : data) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
+            text += QChar::fromLatin1(c);
+    }
+    return text.trimmed();
+}
+
+} // namespace
+
 void MessageHandler::displayAndEcho(const QString &address, QByteArray d)
 {
     m_state.PcKeySent = false;
@@ -151,7 +167,13 @@ void MessageHandler::displayAndEcho(const QString &address, QByteArray d)
     // The echo of one chunk goes out as one write: the terminal receives the
     // same bytes in the same order, and a flood costs one socket write per
     // chunk instead of one per byte.
+    const bool weightAwaited = m_state.echo.ScaleRequestPending;
     const QByteArray sends = KeyEcho(KeyName(d), echoOptions(), m_state.echo).join();
+    // The scale's answer ends with ETX, which ends the request.
+    if (weightAwaited && !m_state.echo.ScaleRequestPending) {
+        m_server.testEvents().report(address, PeripheralTest::Scale, TestOutcome::Passed,
+                                     QStringLiteral("Peso: ") + PrintableText(d));
+    }
     if (!sends.isEmpty())
         m_server.SendToTerminal(address, sends, echo);
 }

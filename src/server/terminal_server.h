@@ -4,6 +4,7 @@
 // the status grid and the selected terminal, and the one send path to a
 // terminal that the echo and every test use.
 
+#include "server/peripheral_test_events.h"
 #include "server/status_grid_model.h"
 #include "server/terminal_rows.h"
 #include "server/terminal_slot.h"
@@ -89,6 +90,8 @@ public:
     [[nodiscard]] StatusGridModel &grid() { return m_grid; }
     [[nodiscard]] TerminalSlots &terminalSlots() { return m_slots; }
     [[nodiscard]] ArpMacTable &arp() { return m_arp; }
+    // Where the peripheral tests announce what they ran on which terminal.
+    [[nodiscard]] PeripheralTestEvents &testEvents() { return m_testEvents; }
 
     // The two auto-reset counters of the status poll: ticks that met a row
     // with an unresolved MAC, and grid resets done since.
@@ -148,6 +151,7 @@ private:
     StatusGridModel m_grid;
     TerminalSelection m_selection;
     AutoReset m_autoReset;
+    PeripheralTestEvents m_testEvents;
     bool m_started = false;
     quint64 m_lastGeneration = 0;
 };

@@ -33,6 +33,26 @@ QString BatchResult::text() const
     return {};
 }
 
+std::optional<ConfigWriteCheck> BatchResult::writeCheck() const
+{
+    using Result = ConfigWriteCheck::Result;
+    const QString origin = QStringLiteral("Lote");
+    switch (outcome) {
+    case Outcome::Ok:
+        return ConfigWriteCheck{address, Result::Verified, {}, origin};
+    case Outcome::VerifyMismatch:
+        return ConfigWriteCheck{address, Result::Mismatch, RecordLayout::fieldsAt(differences),
+                                origin};
+    case Outcome::WriteRefused:
+        return ConfigWriteCheck{address, Result::Refused, {}, origin};
+    default:
+        break;
+    }
+    if (recordTaken)
+        return ConfigWriteCheck{address, Result::Unverified, {}, origin};
+    return std::nullopt;
+}
+
 BatchJob::BatchJob(QHostAddress address, const BatchSettings &settings, QObject *parent)
     : QObject(parent), m_address(std::move(address)), m_settings(settings),
       m_socket(new QTcpSocket(this))
@@ -142,10 +162,11 @@ void BatchJob::onReply(const QByteArray &reply)
             finish(Outcome::WrongPassword);
         break;
     case Step::Write:
-        if (meaning == Reply::Written)
+        if (meaning == Reply::Written) {
+            m_result.recordTaken = true;
             expect(Step::ReadBack, ConfigFrames::readFrame(BatchProfile::passwordAfter(
                                        m_settings.model, m_settings.groups, m_settings.password)));
-        else if (meaning == Reply::WriteRefused)
+        } else if (meaning == Reply::WriteRefused)
             finish(Outcome::WriteRefused);
         break;
     case Step::ReadBack:

@@ -6,6 +6,7 @@
 
 #include "tcpconfig/batch_profile.h"
 #include "tcpconfig/config_frames.h"
+#include "tcpconfig/config_write_check.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -13,6 +14,8 @@
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
+#include <optional>
+
 #include <optional>
 
 struct BatchSettings
@@ -50,6 +53,11 @@ struct BatchResult
     QString step;           // the step the terminal's conversation ended in
     ConfigRecord record;    // the terminal's record as first read
     qint64 elapsedMs = 0;
+    bool recordTaken = false; // the terminal accepted the record written
+
+    // How the write ended, for a terminal the batch wrote to (or tried to);
+    // nothing when the batch ended before writing.
+    [[nodiscard]] std::optional<ConfigWriteCheck> writeCheck() const;
 
     // The outcome as the results table shows it.
     [[nodiscard]] QString text() const;

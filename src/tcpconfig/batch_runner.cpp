@@ -38,6 +38,10 @@ void BatchRunner::startMore()
             job->deleteLater();
             m_results[index] = result;
             --m_running;
+            if (m_writeReports) {
+                if (const auto check = result.writeCheck())
+                    m_writeReports->report(*check);
+            }
             emit terminalFinished(index, result);
             startMore();
             if (m_running == 0 && (m_cancelled || m_next >= m_terminals.size()))

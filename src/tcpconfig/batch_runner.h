@@ -19,6 +19,9 @@ public:
     void start(const QList<QHostAddress> &terminals, const BatchSettings &settings,
                int parallel = kDefaultParallel);
     void cancel();
+    // Where each terminal's write is announced once its job has ended; none
+    // by default.
+    void setWriteReports(ConfigWriteReports *reports) { m_writeReports = reports; }
     [[nodiscard]] bool running() const
     {
         return m_running > 0 || (!m_cancelled && m_next < m_terminals.size());
@@ -44,4 +47,5 @@ private:
     int m_next = 0;
     int m_running = 0;
     bool m_cancelled = false;
+    QPointer<ConfigWriteReports> m_writeReports;
 };

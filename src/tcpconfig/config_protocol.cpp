@@ -76,7 +76,10 @@ ConfigProtocol::ConfigProtocol(ConfigSession &session, ConfigView &view, Prompts
     m_verifyWait.setSingleShot(true);
     m_verifyWait.setInterval(kVerifyWaitMs);
     connect(&m_verifyWait, &QTimer::timeout, this,
-            [this] { endVerify(QStringLiteral("Terminal Não Respondendo!")); });
+            [this] {
+                reportWrite(ConfigWriteCheck::Result::Unverified);
+                endVerify(QStringLiteral("Terminal Não Respondendo!"));
+            });
 }
 
 ConfigProtocol::~ConfigProtocol()
@@ -342,6 +345,7 @@ void ConfigProtocol::handleReply(const QByteArray &reply)
         break;
     case Reply::ReadRefused:
         if (m_verifying) {
+            reportWrite(ConfigWriteCheck::Result::Unverified);
             endVerify(QStringLiteral("Não foi possível efetuar a leitura\rVerifique a senha"));
             break;
         }
@@ -381,12 +385,14 @@ void ConfigProtocol::verifyReadBack(const QByteArray &reply)
 {
     const QList<int> differences = StoredDifferences(m_written, reply);
     if (!differences.isEmpty()) {
+        reportWrite(ConfigWriteCheck::Result::Mismatch, RecordLayout::fieldsAt(differences));
         endVerify(QStringLiteral("Gravação não confere com o terminal!\rCampos diferentes: %1")
                       .arg(RecordLayout::fieldsAt(differences).join(QStringLiteral(", "))));
         return;
     }
     m_verifying = false;
     m_verifyWait.stop();
+    reportWrite(ConfigWriteCheck::Result::Verified);
     // The offer is a modal question: it opens once this socket handler has returned.
     resumeAfter(0, [this] { offerReboot(); });
 }
@@ -400,8 +406,18 @@ void ConfigProtocol::endVerify(const QString &message)
     showMessageLater(message);
 }
 
+void ConfigProtocol::reportWrite(ConfigWriteCheck::Result result, const QStringList &fields)
+{
+    const QHostAddress peer = m_socket->peerAddress();
+    bool isV4 = false;
+    const quint32 v4 = peer.toIPv4Address(&isV4);
+    m_session.writeReports.report({isV4 ? QHostAddress(v4).toString() : peer.toString(), result,
+                                   fields, QStringLiteral("TCP Config")});
+}
+
 void ConfigProtocol::undoWrite()
 {
+    reportWrite(ConfigWriteCheck::Result::Refused);
     m_session.configRecord.write(RecordLayout::kNewPassword, m_passwordBytesBeforeWrite);
     m_view.setEditText(QStringLiteral("VSenhaAtual"), m_passwordBeforeWrite);
     m_view.setStatusLine(QStringLiteral("Gravação não realizada"));

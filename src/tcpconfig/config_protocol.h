@@ -5,6 +5,7 @@
 
 #include "tcpconfig/config_frames.h"
 #include "tcpconfig/config_view.h"
+#include "tcpconfig/config_write_check.h"
 
 #include <QObject>
 #include <QTcpSocket>
@@ -71,6 +72,8 @@ private:
     void endVerify(const QString &message);
     // The terminal refused the record: it keeps its old password.
     void undoWrite();
+    // Announces how the last write ended.
+    void reportWrite(ConfigWriteCheck::Result result, const QStringList &fields = {});
     void failConnection(int winsockCode);
     void send(const QByteArray &frame);
     void showMessage(const QString &text);

@@ -5,6 +5,7 @@
 // creates, so closing the window loses none of it.
 
 #include "tcpconfig/config_record.h"
+#include "tcpconfig/config_write_check.h"
 
 struct ConfigSession
 {
@@ -16,4 +17,6 @@ struct ConfigSession
     bool loadingFlag = false;
     // Set when the user disconnects; a connect notification then is not honoured.
     bool disconnectRequested = false;
+    // Each write's verification, announced as it ends.
+    ConfigWriteReports writeReports;
 };

@@ -38,6 +38,10 @@ public:
                   QWidget *parent = nullptr);
     ~TfmConfigLote() override;
 
+    // Where each written terminal's write and its verification are announced
+    // (the session's journal listens there).
+    void setWriteReports(ConfigWriteReports *reports) { m_runner->setWriteReports(reports); }
+
     // Button handlers.
     void BtIniciarClick();
     void BtCancelarClick();

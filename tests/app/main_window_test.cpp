@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"Diretrio1", "Explorar", {}, false, false},
         MenuCase{"GerenciadorDispositivo1", "Gerenciar", {}, false, false},
         MenuCase{"Pelmora1", "Pelmora", {}, false, false},
+        MenuCase{"Relatorio1", "Relatório", {}, false, false},
         MenuCase{"Sair1", "Sair", {}, false, false},
         MenuCase{"UDPConfig1", "UDP Config", QKeySequence(Qt::Key_F10), false, false},
         MenuCase{"TCPConfig1", "TCP Config", QKeySequence(Qt::Key_F11), false, false},

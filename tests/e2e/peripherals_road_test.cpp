@@ -7,6 +7,7 @@
 #include "harness/main_window_fixture.h"
 #include "harness/pty_cable.h"
 #include "peripheral_devices.h"
+#include "report/session_journal.h"
 #include "server/message_handler.h"
 #include "server/terminal_server.h"
 #include "sim_terminal.h"
@@ -169,6 +170,17 @@ TEST_F(PeripheralsRoad, ScaleAnswersAndTheTerminalsEnterAsksAgain)
     ASSERT_TRUE(waitUntil([&] { return memo()->toPlainText().contains("1,250 kg"); }))
         << memo()->toPlainText().toStdString();
     EXPECT_EQ(sim->display().portLog('h').count('\x05'), 1);
+
+    // The request and the answer are in the session's record.
+    const SessionJournal::Terminal *t = core->journal().find(core->server().SelectedTerminal());
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->tests.size(), 2);
+    EXPECT_EQ(t->tests[0].test, PeripheralTest::Scale);
+    EXPECT_EQ(t->tests[0].outcome, TestOutcome::Sent);
+    EXPECT_EQ(t->tests[1].outcome, TestOutcome::Passed);
+    EXPECT_TRUE(t->tests[1].detail.contains(QStringLiteral("1,250 kg")))
+        << t->tests[1].detail.toStdString();
+
     sim->send("\r");
     ASSERT_TRUE(waitUntil([&] { return sim->display().portLog('h').count('\x05') == 2; }));
 }

@@ -33,3 +33,10 @@ std::optional<QString> FakePrompts::openFile(const QString &filter, const QStrin
     shown.append({ShownPrompt::Kind::OpenFile, caption, filter, Icon::None, {}, startFolder});
     return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.dequeue();
 }
+
+std::optional<QString> FakePrompts::saveFile(const QString &filter, const QString &startFolder,
+                                             const QString &caption)
+{
+    shown.append({ShownPrompt::Kind::SaveFile, caption, filter, Icon::None, {}, startFolder});
+    return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.dequeue();
+}

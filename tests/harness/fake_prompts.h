@@ -15,14 +15,15 @@ struct ShownPrompt
         Notice,
         YesNo,
         Input,
-        OpenFile
+        OpenFile,
+        SaveFile
     };
     Kind kind;
     QString caption;
     QString text; // message text, question, input prompt or file filter
     Prompts::Icon icon = Prompts::Icon::None;
     QList<Prompts::Button> buttons;
-    QString initialText; // input box initial text, open-file start folder
+    QString initialText; // input box initial text, file dialog start folder
 };
 
 class FakePrompts final : public Prompts
@@ -36,6 +37,8 @@ public:
                                  const QString &initialText) override;
     std::optional<QString> openFile(const QString &filter, const QString &startFolder,
                                     const QString &caption = {}) override;
+    std::optional<QString> saveFile(const QString &filter, const QString &startFolder,
+                                    const QString &caption = {}) override;
 
     QList<ShownPrompt> shown;
     // The boxes that do not wait for an answer, kept apart from those that do:
@@ -44,5 +47,5 @@ public:
     QQueue<Button> buttonAnswers;
     QQueue<bool> yesNoAnswers;
     QQueue<std::optional<QString>> inputAnswers;
-    QQueue<std::optional<QString>> fileAnswers;
+    QQueue<std::optional<QString>> fileAnswers; // open and save dialogs alike
 };

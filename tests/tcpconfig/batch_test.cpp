@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -217,6 +218,11 @@ TEST_F(BatchSiteTest, EachTerminalTellsItsOwnOutcome)
     // Nothing listens on port 23 of the fourth address.
     const QList<QHostAddress> terminals{addressOf(1), addressOf(2), addressOf(3), addressOf(4)};
     BatchRunner runner;
+    ConfigWriteReports reports;
+    QList<ConfigWriteCheck> checks;
+    QObject::connect(&reports, &ConfigWriteReports::writeChecked,
+                     [&checks](const ConfigWriteCheck &check) { checks.append(check); });
+    runner.setWriteReports(&reports);
     ASSERT_TRUE(run(runner, terminals, serialSpeedBatch()));
 
     using Outcome = BatchResult::Outcome;
@@ -230,6 +236,19 @@ TEST_F(BatchSiteTest, EachTerminalTellsItsOwnOutcome)
     EXPECT_EQ(results.at(2).text(), QStringLiteral("Verificação falhou: bytes %1").arg(baud1));
     EXPECT_EQ(results.at(3).outcome, Outcome::Unreachable);
     EXPECT_EQ(results.at(3).text(), "Terminal não localizado");
+
+    // Only the terminals written to are announced: the wrong password and the
+    // missing terminal never got a record.
+    std::sort(checks.begin(), checks.end(), [](const auto &a, const auto &b) {
+        return QHostAddress(a.address).toIPv4Address() < QHostAddress(b.address).toIPv4Address();
+    });
+    ASSERT_EQ(checks.size(), 2);
+    EXPECT_EQ(checks[0].address, addressOf(1).toString());
+    EXPECT_EQ(checks[0].result, ConfigWriteCheck::Result::Verified);
+    EXPECT_EQ(checks[0].origin, "Lote");
+    EXPECT_EQ(checks[1].address, addressOf(3).toString());
+    EXPECT_EQ(checks[1].result, ConfigWriteCheck::Result::Mismatch);
+    EXPECT_EQ(checks[1].fields, QStringList{"cbBaud1"});
 }
 
 // A terminal that takes the connection and never answers ends its job at the

@@ -63,6 +63,22 @@ TEST_F(SimulatedTerminalTest, WrongPasswordIsRefused)
     EXPECT_TRUE(edit("VIpLocal")->text().isEmpty());
 }
 
+namespace {
+
+// Every write verification the session announces, in order.
+struct WriteChecks
+{
+    explicit WriteChecks(ConfigSession &session)
+    {
+        QObject::connect(&session.writeReports, &ConfigWriteReports::writeChecked, &context,
+                         [this](const ConfigWriteCheck &check) { list.append(check); });
+    }
+    QObject context;
+    QList<ConfigWriteCheck> list;
+};
+
+} // namespace
+
 TEST_F(SimulatedTerminalTest, ChangedPasswordIsTheTerminalsFromThenOn)
 {
     ASSERT_NO_FATAL_FAILURE(connectAndRead("246810"));
@@ -84,6 +100,7 @@ TEST_F(SimulatedTerminalTest, ChangedPasswordIsTheTerminalsFromThenOn)
 TEST_F(SimulatedTerminalTest, RefusedWriteIsAFailureAndKeepsTheOldPassword)
 {
     const QByteArray before = storedFile();
+    WriteChecks checks(session);
     ASSERT_NO_FATAL_FAILURE(connectAndRead("246810"));
     ASSERT_TRUE(waitUntil([this] { return status() == "Retorno de Leitura"; }, kSimTimeoutMs));
     type("VNovaSenha", "x9y8z7");
@@ -97,6 +114,9 @@ TEST_F(SimulatedTerminalTest, RefusedWriteIsAFailureAndKeepsTheOldPassword)
     EXPECT_EQ(session.configRecord.slice(170, 7), QByteArray("246810") + '\0');
     EXPECT_FALSE(protocol().rebootOfferRunning());
     EXPECT_EQ(storedFile(), before);
+    ASSERT_EQ(checks.list.size(), 1);
+    EXPECT_EQ(checks.list[0].result, ConfigWriteCheck::Result::Refused);
+    EXPECT_EQ(checks.list[0].address, address());
 
     // The window still talks to the terminal with the password it knows.
     protocol().BtLerClick();
@@ -115,6 +135,7 @@ protected:
 // and no reboot offer follows.
 TEST_F(FaultySimulatedTerminalTest, VerificationCatchesWhatTheTerminalStoredWrong)
 {
+    WriteChecks checks(session);
     ASSERT_NO_FATAL_FAILURE(reachUnlocked());
     list("cbBaud1")->setCurrentIndex(4);
     emit list("cbBaud1")->activated(4);
@@ -129,12 +150,17 @@ TEST_F(FaultySimulatedTerminalTest, VerificationCatchesWhatTheTerminalStoredWron
     EXPECT_FALSE(protocol().rebootOfferRunning());
     EXPECT_FALSE(protocol().verifying());
     EXPECT_EQ(prompts.yesNoAnswers.size(), 1) << "no reboot offer";
+    ASSERT_EQ(checks.list.size(), 1);
+    EXPECT_EQ(checks.list[0].result, ConfigWriteCheck::Result::Mismatch);
+    EXPECT_EQ(checks.list[0].fields, QStringList{"cbBaud1"});
+    EXPECT_EQ(checks.list[0].address, address());
 }
 
 // A sound terminal passes the verification and the reboot offer follows as
 // before; the stored record is the one sent.
 TEST_F(SimulatedTerminalTest, VerifiedWriteLeadsToTheRebootOffer)
 {
+    WriteChecks checks(session);
     ASSERT_NO_FATAL_FAILURE(reachUnlocked());
     list("cbBaud1")->setCurrentIndex(4);
     emit list("cbBaud1")->activated(4);
@@ -145,6 +171,10 @@ TEST_F(SimulatedTerminalTest, VerifiedWriteLeadsToTheRebootOffer)
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.first().kind, ShownPrompt::Kind::YesNo);
     EXPECT_EQ(storedFile().mid(2, 257), session.configRecord.slice(2, 257));
+    ASSERT_EQ(checks.list.size(), 1);
+    EXPECT_EQ(checks.list[0].result, ConfigWriteCheck::Result::Verified);
+    EXPECT_EQ(checks.list[0].address, address());
+    EXPECT_TRUE(checks.list[0].fields.isEmpty());
 }
 
 TEST_F(SimulatedTerminalTest, LogoFrameIsStoredByTheTerminal)

@@ -36,3 +36,10 @@ std::optional<QString> QuietPrompts::openFile(const QString &filter, const QStri
     keep(caption, filter);
     return std::nullopt;
 }
+
+std::optional<QString> QuietPrompts::saveFile(const QString &filter, const QString &,
+                                              const QString &caption)
+{
+    keep(caption, filter);
+    return std::nullopt;
+}

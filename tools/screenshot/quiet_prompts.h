@@ -18,6 +18,8 @@ public:
                                  const QString &initialText) override;
     std::optional<QString> openFile(const QString &filter, const QString &startFolder,
                                     const QString &caption = {}) override;
+    std::optional<QString> saveFile(const QString &filter, const QString &startFolder,
+                                    const QString &caption = {}) override;
 
     // "caption: text" of every dialog asked for, in order.
     [[nodiscard]] const QStringList &shown() const { return m_shown; }
