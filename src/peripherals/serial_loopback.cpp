@@ -171,9 +171,11 @@ void SerialLoopback::writeBack()
         QStringLiteral("Escrevendo %1 bytes pela Serial do PC").arg(m_serialCopy.size()));
     m_memo.addMemoLine(QStringLiteral("Bytes Recebidos pela Rede TCP-IP:"));
     m_messages.PrinterReplyAwaited = true;
-    m_writeBack.emplace();
-    m_writeBack->run = ++m_writeBackRuns;
-    m_writeBack->copy = m_serialCopy;
+    m_writeBack = WriteBack{.run = ++m_writeBackRuns,
+                            .copy = m_serialCopy,
+                            .next = 0,
+                            .offering = false,
+                            .offered = {}};
     writeNextByte(m_writeBack->run);
 }
 
