@@ -7,13 +7,12 @@
 #include "harness/fake_icmp_echo.h"
 #include "harness/main_window_fixture.h"
 #include "headless/headless_monitor.h"
+#include "headless/http_fetch.h"
 #include "server/terminal_server.h"
 
 #include <QBuffer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTcpServer>
 
 namespace {
@@ -192,16 +191,11 @@ TEST_F(HeadlessMonitorTest, MetricsShowTheFleetAfterADrop)
     ASSERT_TRUE(waitForEvent(QStringLiteral("echo"), QStringLiteral("127.0.0.22")));
     ASSERT_TRUE(waitForEvent(QStringLiteral("data"), QStringLiteral("127.0.0.21")));
 
-    QNetworkAccessManager http;
-    QNetworkReply *reply = http.get(QNetworkRequest(
-        QUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(monitor->metricsPort()))));
-    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 10000));
-    ASSERT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
-    EXPECT_TRUE(reply->header(QNetworkRequest::ContentTypeHeader)
-                    .toString()
-                    .startsWith(QStringLiteral("text/plain; version=0.0.4")));
-    const QByteArray page = reply->readAll();
-    reply->deleteLater();
+    const HttpAnswer metrics = HttpFetch(monitor->metricsPort(), QStringLiteral("/metrics"));
+    ASSERT_TRUE(metrics.finished);
+    ASSERT_EQ(metrics.status, 200);
+    EXPECT_TRUE(metrics.contentType.startsWith(QStringLiteral("text/plain; version=0.0.4")));
+    const QByteArray &page = metrics.body;
     const QList<QByteArray> expected = {
         "varnelo_terminals_connected 2\n",
         "varnelo_connections_total 3\n",
@@ -218,11 +212,9 @@ TEST_F(HeadlessMonitorTest, MetricsShowTheFleetAfterADrop)
     EXPECT_FALSE(page.contains("127.0.0.23")) << page.toStdString();
 
     // Anything but /metrics is not found.
-    QNetworkReply *other = http.get(QNetworkRequest(
-        QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(monitor->metricsPort()))));
-    ASSERT_TRUE(waitUntil([&] { return other->isFinished(); }, 10000));
-    EXPECT_EQ(other->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
-    other->deleteLater();
+    const HttpAnswer other = HttpFetch(monitor->metricsPort(), QStringLiteral("/"));
+    ASSERT_TRUE(other.finished);
+    EXPECT_EQ(other.status, 404);
 }
 
 TEST_F(HeadlessMonitorTest, StopWritesTheLogsOfAWindowsClose)

@@ -3,13 +3,12 @@
 
 #include "harness/free_port.h"
 #include "harness/loopback_client.h"
+#include "headless/http_fetch.h"
 #include "platform/ini_profile.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -118,12 +117,9 @@ TEST_F(HeadlessProgram, ServesTerminalsAndMetricsUntilTerminated)
         sawHex = sawHex || object.value(QStringLiteral("hex")).toString() == QLatin1String("37");
     EXPECT_TRUE(sawHex) << out.data();
 
-    QNetworkAccessManager http;
-    QNetworkReply *reply = http.get(
-        QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(metricsPort))));
-    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 10000));
-    const QByteArray page = reply->readAll();
-    reply->deleteLater();
+    const HttpAnswer metrics = HttpFetch(metricsPort, QStringLiteral("/metrics"));
+    ASSERT_TRUE(metrics.finished);
+    const QByteArray &page = metrics.body;
     EXPECT_TRUE(page.contains("varnelo_terminals_connected 1\n")) << page.data();
     EXPECT_TRUE(page.contains("varnelo_received_bytes_total 1\n")) << page.data();
 
@@ -173,12 +169,9 @@ TEST_F(HeadlessProgram, ServesASimulatedFleetWithTheWindowsGreeting)
         EXPECT_EQ(received, greeting) << file.toStdString();
     }
 
-    QNetworkAccessManager http;
-    QNetworkReply *reply = http.get(
-        QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(metricsPort))));
-    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 10000));
-    const QByteArray page = reply->readAll();
-    reply->deleteLater();
+    const HttpAnswer metrics = HttpFetch(metricsPort, QStringLiteral("/metrics"));
+    ASSERT_TRUE(metrics.finished);
+    const QByteArray &page = metrics.body;
     EXPECT_TRUE(page.contains("varnelo_terminals_connected 3\n")) << page.data();
     EXPECT_TRUE(page.contains("varnelo_connections_total 3\n")) << page.data();
     for (const QString &address : addresses)
