@@ -1,6 +1,7 @@
 // Batch configuration: the terminals list, the profile's groups, and whole
 // batches against a site of simulated terminals on port 23.
 
+#include "config_port_listener.h"
 #include "harness/loopback_client.h"
 #include "scripted_terminal.h"
 #include "sim_terminal.h"
@@ -207,6 +208,34 @@ TEST_F(BatchSiteTest, SerialSpeedOfFiveTerminalsAndNothingElse)
         QByteArray expected = before.at(k);
         expected[baud1] = 4;
         EXPECT_EQ(sims.at(k)->recordStore()->record().toBytes(), expected) << k;
+    }
+}
+
+TEST_F(BatchSiteTest, RebootGoesOnlyToVerifiedTerminalsWhenAsked)
+{
+    // The second stores one byte wrong: its write is not confirmed, so it is
+    // not rebooted into a configuration nobody checked.
+    ASSERT_NO_FATAL_FAILURE(addSite({Terminal{}, Terminal{"123456", 60}}));
+    for (const bool reboot : {false, true}) {
+        QList<int> reboots(int(sims.size()), 0);
+        QList<QHostAddress> terminals;
+        QList<QMetaObject::Connection> counting;
+        for (int k = 0; k < int(sims.size()); ++k) {
+            terminals << sims.at(k)->settings().source;
+            counting << QObject::connect(sims.at(k)->configPort(),
+                                         &ConfigPortListener::rebootRequested,
+                                         [&reboots, k] { ++reboots[k]; });
+        }
+        BatchSettings settings = serialSpeedBatch();
+        settings.reboot = reboot;
+        BatchRunner runner;
+        ASSERT_TRUE(run(runner, terminals, settings));
+        EXPECT_EQ(runner.results().at(0).outcome, BatchResult::Outcome::Ok);
+        EXPECT_EQ(runner.results().at(1).outcome, BatchResult::Outcome::VerifyMismatch);
+        ASSERT_TRUE(waitUntil([&] { return !reboot || reboots.at(0) == 1; }));
+        EXPECT_EQ(reboots, QList<int>({reboot ? 1 : 0, 0})) << "reboot " << reboot;
+        for (const QMetaObject::Connection &connection : std::as_const(counting))
+            QObject::disconnect(connection);
     }
 }
 
