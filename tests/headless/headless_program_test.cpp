@@ -209,6 +209,25 @@ TEST_F(HeadlessProgram, APortItCannotListenOnEndsItWithTheReason)
     EXPECT_TRUE(notice) << out.data();
 }
 
+TEST_F(HeadlessProgram, ASecondMonitorOnTheSameFolderStopsAtOnce)
+{
+    writePort(FreeTcpPort());
+    start({});
+    ASSERT_TRUE(waitForEvent(QStringLiteral("started"))) << program.readAllStandardError().data();
+
+    QProcess second;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    second.setProcessEnvironment(environment);
+    second.start(kProgram, {QStringLiteral("--headless"), QStringLiteral("--dir"), folder});
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.readAllStandardError().contains("another Varnelo uses"));
+    // The first goes on serving.
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
 TEST_F(HeadlessProgram, MetricsOnAPortInUseEndItWithTheReason)
 {
     const quint16 port = FreeTcpPort();
