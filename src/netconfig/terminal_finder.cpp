@@ -1,7 +1,7 @@
 #include "netconfig/terminal_finder.h"
 
-#include "netconfig/last_octet.h"
 #include "netconfig/thrd_find_term.h"
+#include "network/last_octet.h"
 #include "platform/ipv4_text.h"
 #include "platform/prompts.h"
 
