@@ -115,6 +115,7 @@ void TerminalFinder::sbFindClick()
     m_w.Timer2->start();
     m_thread = new ThrdFindTerm(m_w.ProgressBar1, m_ping, m_w.Memo1, base, first, last);
     connect(m_thread, &ThrdFindTerm::unavailable, this, &TerminalFinder::sweepUnavailable);
+    m_thread->start();
 }
 
 void TerminalFinder::sweepUnavailable(const QString &reason)
