@@ -1,6 +1,7 @@
 # Helpers shared by every layer: warnings, precompiled headers, layer libraries
-# and test executables. Each folder's own CMakeLists only names its dependencies;
-# sources are picked up from the folder, so adding a file needs no build edit.
+# and test executables. Each folder's CMakeLists names its own sources, headers
+# included (moc reads the headers that declare Qt objects); the ctest test
+# SourceLists.EveryFileIsBuilt fails when a folder holds a file no target lists.
 
 # The g++ builds treat warnings as errors; the clang build of the fuzz targets
 # turns that off, since clang warns about things g++ accepts.
@@ -21,32 +22,20 @@ function(varnelo_pch target)
         <QtNetwork/QTcpSocket> <memory> <vector> <functional>)
 endfunction()
 
-# varnelo_layer(NAME DEPS... [QT MODULES...]) builds src/<NAME>/*.cpp into the
-# static library varnelo_<NAME>, which the executable, the tests and the
-# benchmarks all link. A layer that needs only some Qt modules names them after
-# QT (for example QT Core Gui); the others get every module the program uses.
+# varnelo_layer(NAME SOURCES files... DEPENDS targets... [QT MODULES...])
+# builds the listed files of src/<NAME>/ into the static library
+# varnelo_<NAME>, which the executable, the tests and the benchmarks all link.
+# A layer that needs only some Qt modules names them after QT (for example
+# QT Core Gui); the others get every module the program uses.
 function(varnelo_layer name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "QT")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS;QT")
     set(qt Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort)
     if(arg_QT)
         list(TRANSFORM arg_QT PREPEND Qt6:: OUTPUT_VARIABLE qt)
     endif()
-    set(deps ${arg_UNPARSED_ARGUMENTS})
-    file(GLOB sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-    list(FILTER sources INCLUDE REGEX "\\.cpp$")
-    if(NOT sources)
-        # A layer whose first sources have not been written yet.
-        add_library(varnelo_${name} INTERFACE)
-        target_include_directories(varnelo_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-        target_link_libraries(varnelo_${name} INTERFACE ${qt} ${deps})
-        return()
-    endif()
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    add_library(varnelo_${name} STATIC ${sources} ${headers})
+    add_library(varnelo_${name} STATIC ${arg_SOURCES})
     target_include_directories(varnelo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(varnelo_${name} PUBLIC ${qt} ${deps})
+    target_link_libraries(varnelo_${name} PUBLIC ${qt} ${arg_DEPENDS})
     varnelo_warnings(varnelo_${name})
     # The shared precompiled header names Widgets and Network headers.
     if(NOT arg_QT)
@@ -54,13 +43,13 @@ function(varnelo_layer name)
     endif()
 endfunction()
 
-# varnelo_tests(NAME DEPS...) builds tests/<NAME>/*.cpp into test_<NAME> and
-# registers every test case with CTest, so ctest -j runs them in parallel.
+# varnelo_tests(NAME SOURCES files... DEPENDS targets...) builds the listed
+# files of tests/<NAME>/ into test_<NAME> and registers every test case with
+# CTest, so ctest -j runs them in parallel.
 function(varnelo_tests name)
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    add_executable(test_${name} ${sources})
-    target_link_libraries(test_${name} PRIVATE varnelo_testharness ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
+    add_executable(test_${name} ${arg_SOURCES})
+    target_link_libraries(test_${name} PRIVATE varnelo_testharness ${arg_DEPENDS})
     target_compile_definitions(test_${name} PRIVATE
         VARNELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         VARNELO_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -75,32 +64,61 @@ function(varnelo_tests name)
         SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
 
-# Qt's moc step does not notice on its own when a folder glob brings in a new
-# header with Q_OBJECT (its dependency file lists only the headers it saw last
-# time), which leaves an incremental build failing with missing vtables. Each
-# target's source list is kept in a file; when the list changes, the moc step's
-# timestamp is removed so that it runs again.
-function(varnelo_track_sources_in dir)
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target ${targets})
-        get_target_property(type ${target} TYPE)
-        get_target_property(automoc ${target} AUTOMOC)
-        if(automoc AND NOT type STREQUAL "INTERFACE_LIBRARY")
+# Files of a folder that no target builds but that the folder means to keep
+# (a source used by only one configuration) are named here, so that the
+# source-list check does not report them.
+function(varnelo_unbuilt_sources)
+    set_property(DIRECTORY APPEND PROPERTY VARNELO_UNBUILT_SOURCES ${ARGN})
+endfunction()
+
+# Writes, for every folder with a CMakeLists, the .cpp and .h files its targets
+# list, and registers the test that compares them with what the folders hold
+# when the suite runs (cmake/check_source_lists.cmake). The comparison runs as a
+# test rather than at configure time because adding a file does not make CMake
+# configure again: a file written after the last configure is still caught.
+function(varnelo_source_list_check)
+    set(manifest "")
+    set(dirs ${CMAKE_SOURCE_DIR})
+    while(dirs)
+        list(POP_FRONT dirs dir)
+        get_property(listed DIRECTORY ${dir} PROPERTY VARNELO_UNBUILT_SOURCES)
+        list(TRANSFORM listed PREPEND ${dir}/)
+        get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target ${targets})
             get_target_property(sources ${target} SOURCES)
-            get_target_property(binary_dir ${target} BINARY_DIR)
-            set(list_file ${CMAKE_BINARY_DIR}/source-lists/${target}.txt)
-            set(previous "")
-            if(EXISTS ${list_file})
-                file(READ ${list_file} previous)
+            if(sources)
+                foreach(source ${sources})
+                    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE)
+                    list(APPEND listed ${source})
+                endforeach()
             endif()
-            if(NOT previous STREQUAL "${sources}")
-                file(WRITE ${list_file} "${sources}")
-                file(REMOVE ${binary_dir}/${target}_autogen/timestamp)
-            endif()
-        endif()
-    endforeach()
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(subdir ${subdirs})
-        varnelo_track_sources_in(${subdir})
-    endforeach()
+        endforeach()
+        string(APPEND manifest "dir ${dir}\n")
+        foreach(file ${listed})
+            string(APPEND manifest "file ${file}\n")
+        endforeach()
+        get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+        list(APPEND dirs ${subdirs})
+    endwhile()
+    set(manifest_file ${CMAKE_BINARY_DIR}/source-lists.txt)
+    file(WRITE ${manifest_file} "${manifest}")
+    add_test(NAME SourceLists.EveryFileIsBuilt
+        COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest_file}
+            -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_source_lists.cmake)
+
+    # The check itself, on a made-up folder: one listed file, one forgotten
+    # header, and a subfolder whose CMakeLists nobody adds.
+    set(example ${CMAKE_BINARY_DIR}/source-list-example)
+    file(WRITE ${example}/listed.cpp "")
+    file(WRITE ${example}/forgotten.h "")
+    file(WRITE ${example}/unadded/CMakeLists.txt "")
+    file(WRITE ${example}/manifest.txt "dir ${example}\nfile ${example}/listed.cpp\n")
+    add_test(NAME SourceLists.ReportsWhatIsLeftOut
+        COMMAND ${CMAKE_COMMAND} -DMANIFEST=${example}/manifest.txt
+            -DSOURCE_DIR=${example} -DROOTS=unadded
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_source_lists.cmake)
+    set_tests_properties(SourceLists.ReportsWhatIsLeftOut PROPERTIES
+        PASS_REGULAR_EXPRESSION "forgotten\\.h: no target lists it.*unadded/: its CMakeLists"
+        FAIL_REGULAR_EXPRESSION "listed\\.cpp")
 endfunction()

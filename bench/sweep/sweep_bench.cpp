@@ -54,6 +54,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "varnelo-sweep-bench: %s\n", qPrintable(why));
         QApplication::quit();
     });
+    sweep->start();
     QTimer::singleShot(30000, &app, [] { QApplication::quit(); }); // never hang a bench run
     QApplication::exec();
     delete sweep.data(); // stops and joins a sweep that is still running

@@ -1,7 +1,7 @@
 #include "core/session_journal_wiring.h"
 
-#include "netconfig/arp_mac_table.h"
-#include "netconfig/classify_mac.h"
+#include "network/arp_mac_table.h"
+#include "network/classify_mac.h"
 #include "platform/clock.h"
 #include "report/session_journal.h"
 #include "server/peripheral_test_events.h"

@@ -1,8 +1,8 @@
 #include "core/varnelo_core.h"
 
 #include "core/session_journal_wiring.h"
-#include "netconfig/local_address_slots.h"
-#include "netconfig/vendor_prefixes.h"
+#include "network/local_address_slots.h"
+#include "network/vendor_prefixes.h"
 #include "platform/clock.h"
 #include "platform/local_addresses.h"
 #include "server/log_exports.h"

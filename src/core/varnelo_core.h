@@ -6,8 +6,8 @@
 // the headless monitor), which attaches its views and shows what happens.
 
 #include "core/main_settings.h"
-#include "netconfig/arp_mac_table.h"
-#include "netconfig/config_term_state.h"
+#include "network/arp_mac_table.h"
+#include "network/config_term_state.h"
 #include "platform/ini_profile.h"
 #include "platform/platform.h"
 #include "report/session_journal.h"

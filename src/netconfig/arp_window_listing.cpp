@@ -1,6 +1,6 @@
 #include "netconfig/arp_window_listing.h"
 
-#include "netconfig/arp_listing.h"
+#include "network/arp_listing.h"
 #include "platform/cp1252.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The ARP table window's text: its header, one line per ARP entry (the maker's
 // terminals marked for colouring), and the reading of a clicked line.
 
-#include "netconfig/vendor_prefixes.h"
+#include "network/vendor_prefixes.h"
 
 #include <QByteArray>
 #include <QList>

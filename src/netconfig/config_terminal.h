@@ -4,7 +4,7 @@
 // series and the answer to the terminal's update question. Reports what the
 // view should show through signals; the window owns the widgets.
 
-#include "netconfig/config_term_state.h"
+#include "network/config_term_state.h"
 #include "platform/icmp_echo.h"
 #include "platform/platform.h"
 

@@ -1,7 +1,7 @@
 #include "netconfig/terminal_finder.h"
 
-#include "netconfig/last_octet.h"
 #include "netconfig/thrd_find_term.h"
+#include "network/last_octet.h"
 #include "platform/ipv4_text.h"
 #include "platform/prompts.h"
 
@@ -115,6 +115,7 @@ void TerminalFinder::sbFindClick()
     m_w.Timer2->start();
     m_thread = new ThrdFindTerm(m_w.ProgressBar1, m_ping, m_w.Memo1, base, first, last);
     connect(m_thread, &ThrdFindTerm::unavailable, this, &TerminalFinder::sweepUnavailable);
+    m_thread->start();
 }
 
 void TerminalFinder::sweepUnavailable(const QString &reason)

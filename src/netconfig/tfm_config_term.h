@@ -3,8 +3,8 @@
 // buttons and the emulated screen of a terminal's text set-up menu. Builds the
 // widgets and hands every event to ConfigTerminal.
 
-#include "netconfig/config_term_state.h"
 #include "netconfig/config_terminal.h"
+#include "network/config_term_state.h"
 #include "platform/platform.h"
 
 #include <QWidget>

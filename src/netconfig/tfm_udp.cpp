@@ -1,6 +1,5 @@
 #include "netconfig/tfm_udp.h"
 
-#include "netconfig/address_text.h"
 #include "netconfig/arp_window_listing.h"
 #include "netconfig/key_filter.h"
 #include "netconfig/ping_panel.h"
@@ -10,6 +9,7 @@
 #include "netconfig/udp_addressing.h"
 #include "netconfig/udp_fields_check.h"
 #include "netconfig/window_ping.h"
+#include "network/address_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 #include "netconfig/tfm_arp.h"
 #include "netconfig/udp_widgets.h"
 #include "netconfig/udp_window_state.h"
-#include "netconfig/vendor_prefixes.h"
+#include "network/vendor_prefixes.h"
 #include "platform/platform.h"
 
 #include <QPointer>

@@ -23,7 +23,6 @@ ThrdFindTerm::ThrdFindTerm(QProgressBar *progress, std::shared_ptr<WindowPing> p
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     if (m_progress)
         m_progress->setMaximum(m_last - m_first);
-    start();
 }
 
 ThrdFindTerm::~ThrdFindTerm()

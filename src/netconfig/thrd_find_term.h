@@ -27,8 +27,9 @@ public:
     // After the last request, the time late ARP replies get to land.
     static constexpr int kGraceMs = 75;
 
-    // Sets the bar's maximum to last - first and starts at once. base ends
-    // with '.'; first <= last.
+    // Sets the bar's maximum to last - first. base ends with '.'; first <= last.
+    // The sweep begins with start(), once its signals are connected, so that a
+    // refusal at the first echo is never emitted to nobody.
     ThrdFindTerm(QProgressBar *progress, std::shared_ptr<WindowPing> ping, QPlainTextEdit *memo,
                  QString base, int first, int last);
     // Asks the sweep to stop and waits for the thread to end.

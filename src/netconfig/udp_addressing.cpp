@@ -1,11 +1,11 @@
 #include "netconfig/udp_addressing.h"
 
-#include "netconfig/address_text.h"
-#include "netconfig/network_info.h"
 #include "netconfig/ping_panel.h"
 #include "netconfig/udp_fields_check.h"
 #include "netconfig/udp_frame_send.h"
 #include "netconfig/window_ping.h"
+#include "network/address_text.h"
+#include "network/network_info.h"
 #include "platform/ipv4_text.h"
 
 #include <QComboBox>

@@ -3,11 +3,11 @@
 // and the sends of the network configuration (UDP unicast, broadcast or TCP),
 // the ping series that confirms it, and the field handlers.
 
-#include "netconfig/net_config_frame.h"
 #include "netconfig/udp_opening.h"
 #include "netconfig/udp_widgets.h"
 #include "netconfig/udp_window_state.h"
-#include "netconfig/vendor_prefixes.h"
+#include "network/net_config_frame.h"
+#include "network/vendor_prefixes.h"
 #include "platform/network_interfaces.h"
 
 #include <QAbstractSocket>

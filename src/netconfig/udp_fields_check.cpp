@@ -1,7 +1,7 @@
 #include "netconfig/udp_fields_check.h"
 
-#include "netconfig/address_text.h"
-#include "netconfig/vendor_prefixes.h"
+#include "network/address_text.h"
+#include "network/vendor_prefixes.h"
 #include "platform/ipv4_text.h"
 
 namespace {

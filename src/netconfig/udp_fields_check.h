@@ -2,7 +2,7 @@
 // The checks the UDP window makes before it sends a network configuration: the
 // fields' shapes, then whether the addresses can reach each other.
 
-#include "netconfig/net_config_frame.h"
+#include "network/net_config_frame.h"
 
 #include <QString>
 

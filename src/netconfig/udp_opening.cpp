@@ -1,8 +1,8 @@
 #include "netconfig/udp_opening.h"
 
-#include "netconfig/address_text.h"
-#include "netconfig/last_octet.h"
-#include "netconfig/vendor_prefixes.h"
+#include "network/address_text.h"
+#include "network/last_octet.h"
+#include "network/vendor_prefixes.h"
 
 namespace {
 

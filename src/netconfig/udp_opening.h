@@ -2,7 +2,7 @@
 // What the UDP window shows when it opens: which terminal it starts with and
 // how its address fields are filled from the PC's own network.
 
-#include "netconfig/network_info.h"
+#include "network/network_info.h"
 
 #include <QString>
 #include <QStringList>

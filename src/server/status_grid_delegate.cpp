@@ -1,6 +1,6 @@
 #include "server/status_grid_delegate.h"
 
-#include "netconfig/classify_mac.h"
+#include "network/classify_mac.h"
 #include "server/status_grid_model.h"
 
 #include <QPainter>

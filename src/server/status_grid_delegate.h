@@ -2,7 +2,7 @@
 // Drawing of the status grid: the selection marker in column 0 and the MAC
 // column coloured by how the MAC relates to the maker's ranges.
 
-#include "netconfig/vendor_prefixes.h"
+#include "network/vendor_prefixes.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "server/terminal_rows.h"
 
-#include "netconfig/arp_mac_table.h"
+#include "network/arp_mac_table.h"
 #include "server/status_grid_model.h"
 #include "server/terminal_slot.h"
 

@@ -1,6 +1,6 @@
 #include "server/terminal_server.h"
 
-#include "netconfig/arp_mac_table.h"
+#include "network/arp_mac_table.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/prompts.h"

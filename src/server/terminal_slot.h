@@ -3,7 +3,7 @@
 // of the terminal's address, so that terminals whose addresses end alike share
 // a slot.
 
-#include "netconfig/last_octet.h"
+#include "network/last_octet.h"
 
 #include <QDateTime>
 #include <QString>

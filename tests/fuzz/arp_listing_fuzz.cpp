@@ -1,7 +1,7 @@
 // Lines of an "arp -a" listing as the system writes them into a file.
 
 #include "fuzz_input.h"
-#include "netconfig/arp_listing.h"
+#include "network/arp_listing.h"
 #include "platform/cp1252.h"
 
 #include <QString>

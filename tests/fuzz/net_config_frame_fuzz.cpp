@@ -3,7 +3,7 @@
 
 #include "fuzz_input.h"
 #include "net_config_listener.h"
-#include "netconfig/net_config_frame.h"
+#include "network/net_config_frame.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // An "ipconfig /all" listing searched for one of the PC's addresses.
 
 #include "fuzz_input.h"
-#include "netconfig/network_info.h"
+#include "network/network_info.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "fuzz_input.h"
 #include "harness/fake_command_runner.h"
 #include "harness/fake_prompts.h"
-#include "netconfig/arp_mac_table.h"
+#include "network/arp_mac_table.h"
 #include "peripherals/biometric_decoder.h"
 #include "peripherals/finger_image.h"
 #include "platform/clock.h"

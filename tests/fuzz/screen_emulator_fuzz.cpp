@@ -1,7 +1,7 @@
 // The configuration terminal's screen fed with one connection's reads.
 
 #include "fuzz_input.h"
-#include "netconfig/screen_emulator.h"
+#include "network/screen_emulator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

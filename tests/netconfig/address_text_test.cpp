@@ -1,6 +1,6 @@
 // Address texts as the network windows check and edit them.
 
-#include "netconfig/address_text.h"
+#include "network/address_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "netconfig/arp_listing.h"
+#include "network/arp_listing.h"
 #include "platform/cp1252.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "harness/fake_command_runner.h"
-#include "netconfig/arp_mac_table.h"
-#include "platform/clock.h"
 #include "harness/pump.h"
+#include "network/arp_mac_table.h"
+#include "platform/clock.h"
 
 #include <QFile>
 #include <QTemporaryDir>

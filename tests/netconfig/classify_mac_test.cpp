@@ -1,5 +1,5 @@
-#include "netconfig/classify_mac.h"
-#include "netconfig/vendor_prefixes.h"
+#include "network/classify_mac.h"
+#include "network/vendor_prefixes.h"
 
 #include <gtest/gtest.h>
 

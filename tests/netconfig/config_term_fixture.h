@@ -5,8 +5,8 @@
 
 #include "harness/fake_icmp_echo.h"
 #include "harness/fake_prompts.h"
-#include "netconfig/config_term_state.h"
 #include "netconfig/tfm_config_term.h"
+#include "network/config_term_state.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,6 @@
 // The network configuration frame: its bytes and a terminal's reading of them.
 
-#include "netconfig/net_config_frame.h"
+#include "network/net_config_frame.h"
 
 #include <gtest/gtest.h>
 

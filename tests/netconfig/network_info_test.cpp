@@ -1,7 +1,7 @@
 // Mask and gateway of one of the PC's addresses from the "ipconfig /all" listing.
 
 #include "harness/fake_command_runner.h"
-#include "netconfig/network_info.h"
+#include "network/network_info.h"
 #include "platform/cp1252.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "netconfig/screen_emulator.h"
+#include "network/screen_emulator.h"
 #include "platform/control_bytes.h"
 
 #include <gtest/gtest.h>

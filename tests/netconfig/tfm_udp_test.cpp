@@ -1,7 +1,7 @@
 // The UDP window through its controls: opening, field rules, the sends over
 // loopback sockets, the confirming ping series and closing.
 
-#include "netconfig/net_config_frame.h"
+#include "network/net_config_frame.h"
 #include "udp_window_fixture.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The checks the UDP window makes before sending a network configuration.
 
 #include "netconfig/udp_fields_check.h"
-#include "netconfig/vendor_prefixes.h"
+#include "network/vendor_prefixes.h"
 
 #include <functional>
 #include <gtest/gtest.h>

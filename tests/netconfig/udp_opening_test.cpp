@@ -2,7 +2,7 @@
 // fields filled from the PC's network.
 
 #include "netconfig/udp_opening.h"
-#include "netconfig/vendor_prefixes.h"
+#include "network/vendor_prefixes.h"
 
 #include <gtest/gtest.h>
 

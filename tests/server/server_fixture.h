@@ -10,7 +10,7 @@
 #include "harness/fake_prompts.h"
 #include "harness/free_port.h"
 #include "harness/loopback_client.h"
-#include "netconfig/arp_mac_table.h"
+#include "network/arp_mac_table.h"
 #include "platform/clock.h"
 #include "platform/ini_profile.h"
 #include "server/log_file.h"

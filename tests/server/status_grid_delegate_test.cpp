@@ -1,4 +1,4 @@
-#include "netconfig/classify_mac.h"
+#include "network/classify_mac.h"
 #include "server/status_grid_delegate.h"
 #include "server/status_grid_model.h"
 

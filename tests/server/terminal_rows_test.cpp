@@ -1,5 +1,5 @@
 #include "harness/fake_command_runner.h"
-#include "netconfig/arp_mac_table.h"
+#include "network/arp_mac_table.h"
 #include "platform/clock.h"
 #include "server/status_grid_model.h"
 #include "server/terminal_rows.h"

@@ -6,7 +6,7 @@
 #include "greeting_server.h"
 #include "harness/free_port.h"
 #include "harness/loopback_client.h"
-#include "netconfig/net_config_frame.h"
+#include "network/net_config_frame.h"
 #include "script_runner.h"
 #include "sim_unit.h"
 

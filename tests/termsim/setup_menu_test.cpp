@@ -1,7 +1,7 @@
 #include "config_port_listener.h"
 #include "config_record_store.h"
 #include "harness/loopback_client.h"
-#include "netconfig/screen_emulator.h"
+#include "network/screen_emulator.h"
 #include "setup_menu.h"
 #include "setup_menu_handler.h"
 #include "tcpconfig/config_layout.h"

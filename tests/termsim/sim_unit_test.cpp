@@ -6,7 +6,7 @@
 #include "greeting_server.h"
 #include "harness/loopback_client.h"
 #include "net_config_listener.h"
-#include "netconfig/net_config_frame.h"
+#include "network/net_config_frame.h"
 #include "setup_values.h"
 #include "sim_options.h"
 #include "sim_unit.h"

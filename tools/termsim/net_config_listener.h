@@ -6,7 +6,7 @@
 // holds the new settings, and it connects to the new host and port. Frames for
 // other MACs are ignored; nothing is ever answered.
 
-#include "netconfig/net_config_frame.h"
+#include "network/net_config_frame.h"
 
 #include <QHostAddress>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "netconfig/arp_mac_table.h"
+#include "network/arp_mac_table.h"
 
-#include "netconfig/arp_listing.h"
+#include "network/arp_listing.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/cp1252.h"

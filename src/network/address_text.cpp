@@ -1,4 +1,4 @@
-#include "netconfig/address_text.h"
+#include "network/address_text.h"
 
 namespace {
 

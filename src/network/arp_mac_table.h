@@ -3,7 +3,7 @@
 // the "arp -a" listing, kept as "ip;MAC" entries, with the one-way failure
 // marker that stops further listings after a read that produced no file.
 
-#include "netconfig/vendor_prefixes.h"
+#include "network/vendor_prefixes.h"
 #include "platform/later.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "netconfig/last_octet.h"
+#include "network/last_octet.h"
 
 int LastOctet(const QString &address)
 {

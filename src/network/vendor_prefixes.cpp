@@ -1,4 +1,4 @@
-#include "netconfig/vendor_prefixes.h"
+#include "network/vendor_prefixes.h"
 
 #include "platform/ini_profile.h"
 

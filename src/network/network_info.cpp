@@ -1,4 +1,4 @@
-#include "netconfig/network_info.h"
+#include "network/network_info.h"
 
 #include "platform/command_runner.h"
 #include "platform/cp1252.h"

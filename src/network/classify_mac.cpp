@@ -1,6 +1,6 @@
-#include "netconfig/classify_mac.h"
+#include "network/classify_mac.h"
 
-#include "netconfig/vendor_prefixes.h"
+#include "network/vendor_prefixes.h"
 
 #include <cctype>
 

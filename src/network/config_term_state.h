@@ -3,7 +3,7 @@
 // the emulated screen (with its cursor and receive buffer) and the MAC of the
 // terminal last connected to, which answers the terminal's update question.
 
-#include "netconfig/screen_emulator.h"
+#include "network/screen_emulator.h"
 
 #include <QString>
 #include <functional>

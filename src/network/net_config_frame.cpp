@@ -1,4 +1,4 @@
-#include "netconfig/net_config_frame.h"
+#include "network/net_config_frame.h"
 
 #include "platform/cp1252.h"
 

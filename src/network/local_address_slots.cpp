@@ -1,4 +1,4 @@
-#include "netconfig/local_address_slots.h"
+#include "network/local_address_slots.h"
 
 QStringList FillLocalAddresses(const QStringList &resolved)
 {
