@@ -5,6 +5,7 @@
 #include "app/termination_signals.h"
 #include "core/varnelo_core.h"
 #include "headless/headless_monitor.h"
+#include "headless/line_writer.h"
 #include "headless/notice_prompts.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
@@ -12,8 +13,9 @@
 #include "platform/local_addresses.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 int RunHeadless(const CommandLine &cmd, int &argc, char **argv)
 {
@@ -26,13 +28,13 @@ int RunHeadless(const CommandLine &cmd, int &argc, char **argv)
         std::fprintf(stderr, "varnelo: %s\n", qPrintable(folders.error));
         return 1;
     }
-    QFile standardOutput;
-    if (!standardOutput.open(stdout, QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "varnelo: cannot write to standard output\n");
-        return 1;
-    }
+    // A reader of standard output that goes away must not end the program
+    // with SIGPIPE; one that stops reading must not stall it (LineWriter).
+    std::signal(SIGPIPE, SIG_IGN);
+    LineWriter standardOutput(STDOUT_FILENO);
     SystemClock clock;
-    EventOutput out(standardOutput, clock);
+    EventOutput out([&standardOutput](const QByteArray &line) { return standardOutput.tryWrite(line); },
+                    clock);
     // What a window would show in a box becomes a notice line; a question
     // (another program holding the folder) is answered No.
     NoticePrompts prompts([&out](const QString &caption, const QString &text) {

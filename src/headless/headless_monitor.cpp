@@ -9,13 +9,25 @@
 #include "server/log_exports.h"
 #include "server/terminal_server.h"
 
-#include <QFileDevice>
 
 void EventOutput::write(const QByteArray &line)
 {
-    m_device.write(line);
-    if (auto *file = qobject_cast<QFileDevice *>(&m_device))
-        file->flush();
+    if (m_lost > 0) {
+        const QByteArray lost = EventLines::monitorLine(
+            QStringLiteral("lost"), m_clock.now(),
+            QStringLiteral("%1 lines not written: standard output was not read in time")
+                .arg(m_lost));
+        if (!m_sink(lost)) {
+            ++m_lost;
+            ++m_lostTotal;
+            return;
+        }
+        m_lost = 0;
+    }
+    if (!m_sink(line)) {
+        ++m_lost;
+        ++m_lostTotal;
+    }
 }
 
 void EventOutput::monitor(const QString &name, const QString &message)

@@ -10,28 +10,37 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class Clock;
 class MetricsServer;
-class QIODevice;
 class TerminalEvents;
 class VarneloCore;
 
-// Where the JSON lines go: standard output in the program, a buffer in tests.
-// Each line is flushed at once, so a pipe sees events as they happen.
+// Where the JSON lines go: standard output through a LineWriter in the
+// program, a buffer in tests. A line the sink refuses (a reader that does not
+// keep up) is counted, and once lines are taken again a "lost" line says how
+// many went missing.
 class EventOutput
 {
 public:
-    EventOutput(QIODevice &device, const Clock &clock) : m_device(device), m_clock(clock) {}
+    using Sink = std::function<bool(const QByteArray &line)>;
+
+    EventOutput(Sink sink, const Clock &clock) : m_sink(std::move(sink)), m_clock(clock) {}
 
     void write(const QByteArray &line);
     // {"event":name,...} of the monitor itself.
     void monitor(const QString &name, const QString &message = {});
 
+    // Lines refused since the start.
+    [[nodiscard]] quint64 lostLines() const { return m_lostTotal; }
+
 private:
-    QIODevice &m_device;
+    Sink m_sink;
     const Clock &m_clock;
+    quint64 m_lost = 0;         // lines refused since the last "lost" line
+    quint64 m_lostTotal = 0;
 };
 
 class HeadlessMonitor final : public QObject

@@ -57,7 +57,8 @@ protected:
         platform = Platform{&prompts, echoService, &runner, &host, &clock, folders};
         headlessCore = std::make_unique<VarneloCore>(platform);
         ASSERT_TRUE(output.open(QIODevice::ReadWrite));
-        out = std::make_unique<EventOutput>(output, clock);
+        out = std::make_unique<EventOutput>(
+            [this](const QByteArray &line) { return output.write(line) == line.size(); }, clock);
         monitor = std::make_unique<HeadlessMonitor>(*headlessCore, *out, options);
         QString error;
         ASSERT_TRUE(monitor->start(&error)) << error.toStdString();
@@ -250,7 +251,8 @@ TEST_F(HeadlessMonitorTest, APortInUseIsAFailureWithItsReason)
     platform = Platform{&prompts, echoService, &runner, &host, &clock, folders};
     headlessCore = std::make_unique<VarneloCore>(platform);
     ASSERT_TRUE(output.open(QIODevice::ReadWrite));
-    out = std::make_unique<EventOutput>(output, clock);
+    out = std::make_unique<EventOutput>(
+            [this](const QByteArray &line) { return output.write(line) == line.size(); }, clock);
     monitor = std::make_unique<HeadlessMonitor>(*headlessCore, *out, HeadlessMonitor::Options{});
     QString error;
     EXPECT_FALSE(monitor->start(&error));

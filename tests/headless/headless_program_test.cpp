@@ -13,6 +13,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,6 +192,36 @@ TEST_F(HeadlessProgram, ServesASimulatedFleetWithTheWindowsGreeting)
     const QByteArray log = readFile(QStringLiteral("Log.txt"));
     for (const QString &address : addresses)
         EXPECT_TRUE(log.contains(address.toLatin1())) << log.data();
+}
+
+TEST_F(HeadlessProgram, AStandardOutputNobodyReadsNeverStallsIt)
+{
+    // Standard output is a pipe whose reader never reads.
+    const QString fifo = folder + QStringLiteral("events");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const quint16 port = FreeTcpPort();
+    writePort(port);
+    program.setStandardOutputFile(fifo);
+    start({});
+
+    // A terminal floods it with far more events than the pipe and the queue hold.
+    LoopbackClient flood(QStringLiteral("127.0.0.51"));
+    ASSERT_TRUE(waitUntil([&] { return flood.connectTo(port, 500); }, 20000));
+    const QByteArray chunk(64 * 1024, '\x1b');
+    for (int i = 0; i < 160; ++i)
+        flood.send(chunk);
+    // Another terminal is still greeted while the flood's events are refused.
+    LoopbackClient late(QStringLiteral("127.0.0.52"));
+    ASSERT_TRUE(late.connectTo(port));
+    EXPECT_TRUE(late.waitForData("127.0.0.52\r\n", 20000));
+
+    ASSERT_EQ(::kill(program.processId(), SIGTERM), 0);
+    ASSERT_TRUE(waitUntil([&] { return program.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().data();
+    EXPECT_TRUE(readFile(QStringLiteral("Log.txt")).contains("Sistema Desativado: "));
+    ::close(reader);
 }
 
 TEST_F(HeadlessProgram, APortItCannotListenOnEndsItWithTheReason)
