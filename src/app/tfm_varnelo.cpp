@@ -449,11 +449,9 @@ void TfmVarnelo::setToolFactory(ToolWindows::Tool tool, ToolFactory factory)
 TfmVarnelo::ToolRequest TfmVarnelo::toolRequest() const
 {
     ToolRequest request;
-    StatusGridModel &grid = m_server->grid();
     request.selectedTerminal = m_server->SelectedTerminal();
-    const int row = grid.FindGridRow(request.selectedTerminal);
-    if (!request.selectedTerminal.isEmpty() && row >= 0)
-        request.selectedMac = grid.cell(row, StatusGridModel::Mac);
+    if (!request.selectedTerminal.isEmpty())
+        request.selectedMac = m_server->grid().macOf(request.selectedTerminal);
     request.localAddresses = m_core.session().LocalAddresses;
     return request;
 }

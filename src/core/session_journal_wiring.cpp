@@ -21,11 +21,7 @@ void ConnectSessionJournal(SessionJournal &journal, const JournalSources &source
     // The MAC as the terminal list shows it; it may resolve only on a later
     // poll, so it is looked at again with every echo.
     auto noteMac = [j, server, arp](const QString &ip) {
-        StatusGridModel &grid = server->grid();
-        const int row = grid.FindGridRow(ip);
-        if (row < 0)
-            return;
-        const QString mac = grid.cell(row, StatusGridModel::Mac).trimmed();
+        const QString mac = server->grid().macOf(ip).trimmed();
         // "MAC.DESC" and "FALHA.ARP" say the MAC is not known yet.
         static const QRegularExpression kMacDigits(QStringLiteral("^[0-9A-Fa-f]{12}$"));
         if (!kMacDigits.match(mac).hasMatch())

@@ -33,11 +33,7 @@ VarneloCore::VarneloCore(const Platform &platform, QObject *parent)
     m_tmTesteSerial.setInterval(kSerialTestIntervalMs);
     m_configTermState.fourthVendorPrefix = VendorPrefixes().fourth();
     m_configTermState.gridMacFor = [this](const QString &address) {
-        if (!m_server)
-            return QString();
-        const StatusGridModel &grid = m_server->grid();
-        const int row = grid.FindGridRow(address);
-        return row < 0 ? QString() : grid.cell(row, StatusGridModel::Mac);
+        return m_server ? m_server->grid().macOf(address) : QString();
     };
 }
 

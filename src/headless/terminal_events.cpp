@@ -55,12 +55,9 @@ void TerminalEvents::publish(TerminalEvent::Kind kind, const QString &address, i
 
 QString TerminalEvents::macOf(const QString &address)
 {
-    const StatusGridModel &grid = m_server.grid();
-    const int row = grid.FindGridRow(address);
-    if (row >= 0) {
-        const QString mac = grid.cell(row, StatusGridModel::Mac);
-        m_macs.insert(address, mac);
-        return mac;
-    }
-    return m_macs.value(address);
+    const QString mac = m_server.grid().macOf(address);
+    if (mac.isEmpty())
+        return m_macs.value(address);
+    m_macs.insert(address, mac);
+    return mac;
 }

@@ -118,3 +118,9 @@ int StatusGridModel::FindGridRow(const QString &ip) const
     }
     return -1;
 }
+
+QString StatusGridModel::macOf(const QString &ip) const
+{
+    const int row = FindGridRow(ip);
+    return row < 0 ? QString() : cell(row, Mac);
+}

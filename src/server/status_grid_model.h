@@ -48,6 +48,8 @@ public:
 
     // First row whose column 1 equals ip exactly, or -1.
     [[nodiscard]] int FindGridRow(const QString &ip) const;
+    // The MAC column of ip's row as shown, or empty when ip has no row.
+    [[nodiscard]] QString macOf(const QString &ip) const;
 
 private:
     using Row = std::array<QString, kColumns>;
