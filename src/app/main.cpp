@@ -21,7 +21,7 @@
 #include "platform/command_runner.h"
 #include "platform/icmp_echo.h"
 #include "platform/local_addresses.h"
-#include "platform/prompts.h"
+#include "platform/qt_prompts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -28,7 +28,7 @@
 #include "platform/prompts.h"
 #include "platform/screen_fit.h"
 #include "platform/serial_port.h"
-#include "server/status_grid_delegate.h"
+#include "app/status_grid_delegate.h"
 #include "server/terminal_server.h"
 #include "tcpconfig/tfm_tcpconfig.h"
 

@@ -1,7 +1,7 @@
 #include "app/startup_notices.h"
 #include "harness/fake_icmp_echo.h"
 #include "harness/main_window_fixture.h"
-#include "platform/prompts.h"
+#include "platform/qt_prompts.h"
 
 #include <QApplication>
 #include <QMessageBox>

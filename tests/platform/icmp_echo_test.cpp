@@ -5,7 +5,7 @@
 #include "harness/loopback_client.h"
 #include "platform/icmp_echo.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>

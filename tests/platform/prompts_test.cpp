@@ -1,4 +1,4 @@
-#include "platform/prompts.h"
+#include "platform/qt_prompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "network/classify_mac.h"
-#include "server/status_grid_delegate.h"
+#include "app/status_grid_delegate.h"
 #include "server/status_grid_model.h"
 
 #include <QHeaderView>

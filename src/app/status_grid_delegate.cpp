@@ -1,4 +1,4 @@
-#include "server/status_grid_delegate.h"
+#include "app/status_grid_delegate.h"
 
 #include "network/classify_mac.h"
 #include "server/status_grid_model.h"
