@@ -95,7 +95,7 @@ TfmVarnelo::TfmVarnelo(VarneloCore &core, QWidget *parent)
     m_graphic = std::make_unique<GraphicComponents>(m_graphicPanel, *m_server, *platform.prompts,
                                                     platform.folders.program);
     m_serverPanel.sgStatus->setModel(&m_server->grid());
-    m_gridDelegate = new StatusGridDelegate(VendorPrefixes(), m_serverPanel.sgStatus);
+    m_gridDelegate = new StatusGridDelegate(m_serverPanel.sgStatus);
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
 
     connectHandlers();
@@ -305,7 +305,7 @@ void TfmVarnelo::applySettings()
         m_cbProtocolo->click();
     m_edPortaCom->setText(v.comPort);
     m_serverPanel.VPorta->setText(v.tcpPort);
-    m_gridDelegate->setPrefixes(VendorPrefixes::fromSettings(m_core.settings()));
+    m_server->grid().setPrefixes(VendorPrefixes::fromSettings(m_core.settings()));
 }
 
 void TfmVarnelo::FormActivate()

@@ -49,7 +49,8 @@ public:
 
     explicit BiometricMonitor(Parts parts);
 
-    // The grid as a string grid: row 0 the headings, rows 1 on the terminals.
+    // The grid: one row per terminal from row 0, the headings as its
+    // horizontal header (kHeadings).
     [[nodiscard]] QStandardItemModel &grid() { return m_grid; }
     [[nodiscard]] QString cell(int row, int column) const;
     [[nodiscard]] int rowOf(const QString &address) const; // -1 when absent

@@ -37,14 +37,20 @@ TEST(StatusGridDelegate, PaintsMacCellsAndTheMarker)
 {
     StatusGridModel grid;
     grid.setRowCount(4);
-    grid.setCell(0, StatusGridModel::Marker, StatusGridModel::kMarkerText);
-    grid.setCell(0, StatusGridModel::Mac, QStringLiteral("02A0C1D2E123"));
-    grid.setCell(1, StatusGridModel::Mac, QStringLiteral("06C8F0000000"));
-    grid.setCell(2, StatusGridModel::Mac, QStringLiteral("MAC.DESC"));
+    const auto known = [](const char *mac) {
+        return [mac](TerminalRow &r) {
+            r.mac = QString::fromLatin1(mac);
+            r.macState = TerminalRow::MacState::Known;
+        };
+    };
+    grid.editRow(0, known("02A0C1D2E123"));
+    grid.editRow(0, [](TerminalRow &r) { r.selected = true; });
+    grid.editRow(1, known("06C8F0000000"));
+    grid.editRow(2, [](TerminalRow &r) { r.macState = TerminalRow::MacState::Unknown; });
 
     QTableView view;
     view.setModel(&grid);
-    view.setItemDelegate(new StatusGridDelegate(VendorPrefixes(), &view));
+    view.setItemDelegate(new StatusGridDelegate(&view));
     view.horizontalHeader()->hide();
     view.verticalHeader()->hide();
     view.setShowGrid(false);

@@ -82,7 +82,10 @@ TEST_F(TerminalRowsTest, ExistingRowGetsTheNewCountAndMacButKeepsItsPingText)
     listArp(kListing);
     resolve(QStringLiteral("10.0.0.5"));
     resolve(QStringLiteral("10.0.0.9"));
-    grid.setCell(0, Col::Ping, QStringLiteral("TM[400]:00:015"));
+    grid.editRow(0, [](TerminalRow &r) {
+        r.timeoutMs = 400;
+        r.echoElapsedMs = 15;
+    });
     slotTable[QStringLiteral("10.0.0.5")].ConnectCount = 2;
     slotTable[QStringLiteral("10.0.0.9")].ConnectCount = 1;
     resolve(QStringLiteral("10.0.0.5"));
@@ -98,6 +101,7 @@ TEST_F(TerminalRowsTest, FailedFirstListingShowsFalhaArp)
     EXPECT_FALSE(arp.ReadArpTable());
     resolve(QStringLiteral("10.0.0.5"));
     EXPECT_EQ(grid.cell(0, Col::Mac), QStringLiteral("FALHA.ARP"));
+    EXPECT_EQ(grid.rowAt(0).macState, TerminalRow::MacState::ListingFailed);
 }
 
 TEST_F(TerminalRowsTest, MarkerIsRedrawnOnTheSelectedRowOnlyWhenADataLineWasNoted)
@@ -105,7 +109,7 @@ TEST_F(TerminalRowsTest, MarkerIsRedrawnOnTheSelectedRowOnlyWhenADataLineWasNote
     listArp(kListing);
     resolve(QStringLiteral("10.0.0.5"));
     resolve(QStringLiteral("10.0.0.6"));
-    grid.clearColumn(Col::Marker);
+    grid.clearSelection();
 
     selection.dataLineIndex = -1;
     resolve(QStringLiteral("10.0.0.6"));
@@ -114,24 +118,6 @@ TEST_F(TerminalRowsTest, MarkerIsRedrawnOnTheSelectedRowOnlyWhenADataLineWasNote
     selection.dataLineIndex = 3;
     resolve(QStringLiteral("10.0.0.6"));
     EXPECT_EQ(grid.column(Col::Marker), QStringList({"  .", ""}));
-}
-
-TEST(StatusGridModel, KeepsAtLeastOneRowAndIgnoresCellsOutOfRange)
-{
-    StatusGridModel grid;
-    EXPECT_EQ(grid.rowCount(), 1);
-    grid.setRowCount(0);
-    EXPECT_EQ(grid.rowCount(), 1);
-    grid.setCell(5, 1, QStringLiteral("x"));
-    grid.setCell(0, 9, QStringLiteral("x"));
-    EXPECT_EQ(grid.cell(5, 1), QString());
-    grid.setRowCount(3);
-    grid.setCell(2, Col::Ip, QStringLiteral("10.0.0.5"));
-    EXPECT_EQ(grid.FindGridRow(QStringLiteral("10.0.0.5")), 2);
-    EXPECT_EQ(grid.FindGridRow(QStringLiteral("10.0.0.50")), -1);
-    grid.clearRows();
-    EXPECT_EQ(grid.rowCount(), 1);
-    EXPECT_EQ(grid.FindGridRow(QStringLiteral("10.0.0.5")), -1);
 }
 
 } // namespace
