@@ -1,9 +1,9 @@
 #pragma once
 // The views the core shows on when there is no window: the memo is kept in
-// memory (it carries the connection list the server reads back and Log.csv
-// is made of), the boxes read as a technician leaves them at start except
-// that the log and the status poll are on, and whatever the server would put
-// on the status bar goes to a notice callback.
+// memory (it carries the connection list, and Log.csv is made of it), the
+// boxes read as a technician leaves them at start except that the log and the
+// status poll are on, and whatever the server would put on the status bar goes
+// to a notice callback.
 
 #include "server/error_list_view.h"
 #include "server/reception_view.h"

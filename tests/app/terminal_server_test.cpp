@@ -144,6 +144,13 @@ TEST_F(ServerTest, ReconnectionReplacesTheOldConnectionAndKeepsOneRow)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("00:00:05"))) << lines.at(1).toStdString();
     EXPECT_TRUE(lines.at(2).contains(ConnectionList::kOpenMarker));
+    // The memo shows the server's connection list: one entry per connection.
+    const ConnectionListModel &list = server.connectionList();
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_FALSE(list.entryAt(0).isOpen());
+    EXPECT_TRUE(list.entryAt(1).isOpen());
+    EXPECT_EQ(list.entryAt(1).address, QStringLiteral("127.0.0.5"));
+    EXPECT_EQ(lines.mid(1), QStringList({list.entryAt(0).line(), list.entryAt(1).line()}));
 }
 
 TEST_F(ServerTest, DisconnectClosesTheMemoLineWithTimeAndDuration)
