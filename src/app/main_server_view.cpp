@@ -117,10 +117,6 @@ void MainServerView::trim()
     // open connections. Each run of lines goes from the end of the line before
     // it, so the line after the run keeps its own mark.
     int toDrop = document->blockCount() - (kMaxMemoLines - kMaxMemoLines / 10);
-    // The undo history would keep every line dropped and every line added:
-    // switching it off for the cut empties it.
-    const bool undo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     int keep = 0; // number of the line kept before the next run
@@ -143,7 +139,6 @@ void MainServerView::trim()
         keep = before.blockNumber();
     }
     cursor.endEditBlock();
-    document->setUndoRedoEnabled(undo);
 }
 
 void MainServerView::clearMemo()

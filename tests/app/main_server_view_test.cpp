@@ -31,6 +31,8 @@ protected:
     const QDateTime now{QDate(2026, 1, 2), QTime(3, 4, 5)};
     QPlainTextEdit memo;
     MainServerView view{widgets()};
+    // As the window's memo is made.
+    void SetUp() override { memo.setUndoRedoEnabled(false); }
 };
 
 TEST_F(MainServerViewTest, ConnectionLinesAreRewrittenByKey)
@@ -96,7 +98,6 @@ TEST_F(MainServerViewTest, FullMemoDropsTheOldestLinesButKeepsHeaderAndOpenConne
     EXPECT_LE(view.memoLineCount(), ServerView::kMaxMemoLines);
     EXPECT_EQ(view.memoLine(0), ConnectionList::header());
     EXPECT_NE(view.memoLine(1), QStringLiteral("closed 5"));
-    EXPECT_TRUE(memo.document()->isUndoRedoEnabled());
 }
 
 } // namespace
