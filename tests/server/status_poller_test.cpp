@@ -233,11 +233,7 @@ TEST_F(StatusPollerTest, UnresolvedMacResetsTheGridAtMostThreeTimes)
     icmp.setAnswered(ip, 1);
     connectTerminal(ip);
     ASSERT_EQ(server->grid().cell(0, Col::Mac), kMacUnknown);
-    auto arpReads = [&] {
-        return std::count_if(runner.ran.begin(), runner.ran.end(), [](const RanCommand &c) {
-            return c.commandLine.contains(QStringLiteral("arp -a"));
-        });
-    };
+    auto arpReads = [&] { return host.arpReads; };
     const auto before = arpReads();
     std::vector<int> resetTicks;
     for (int t = 1; t <= 30; ++t) {
