@@ -54,8 +54,9 @@ TEST_P(ProcNetArpLines, KeepsCompleteAndPermanentEntriesWithAWellFormedMac)
         c.line + '\n';
     const QList<ArpEntry> entries = parseProcNetArp(text);
     ASSERT_EQ(entries.size(), c.kept ? 1 : 0) << c.what;
-    if (c.kept)
+    if (c.kept) {
         EXPECT_EQ(entries[0].type, c.type) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,8 +184,9 @@ TEST(SystemHostInfo, InterfacesAreTheUpOnesWithTheirGateway)
         EXPECT_TRUE(iface.up && !iface.loopback) << iface.name.toStdString();
         for (const NetworkInterface::Address &a : iface.ipv4)
             local << a.address;
-        if (iface.name == QLatin1String("eth0"))
+        if (iface.name == QLatin1String("eth0")) {
             EXPECT_EQ(iface.gateway, "192.168.0.1");
+        }
     }
     EXPECT_EQ(local, SystemHostInfo().localAddresses());
 }

@@ -1,7 +1,7 @@
 // The system desktop: folders and files go to xdg-open, each tool to the first
 // installed program of its kind, and nothing starts when none is there.
 
-#include "harness/pump.h"
+#include "harness/loopback_client.h"
 #include "platform/desktop.h"
 
 #include <QFile>
