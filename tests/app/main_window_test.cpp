@@ -278,7 +278,7 @@ TEST_P(MenuLaunches, AskTheDesktopForTheirFolderFileOrTool)
     named<QAction>(c.item)->trigger();
     const DesktopCall expected{
         c.kind, QString::fromLatin1(c.path).replace(QStringLiteral("%1"), folders.program), c.tool};
-    EXPECT_EQ(desktop.calls, QList<DesktopCall>{expected});
+    EXPECT_EQ(desktop.calls, (QList<DesktopCall>{expected}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

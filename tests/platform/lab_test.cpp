@@ -48,6 +48,7 @@ TEST(Lab, EchoFromThePcFillsItsArpTableWithTheTerminalsMacs)
     QString unavailable;
     std::optional<QList<ArpEntry>> before;
     std::optional<QList<ArpEntry>> after;
+    QList<NetworkInterface> interfaces;
     ASSERT_TRUE(runInNamespace(lab.namespaceOf("pc"), [&] {
         SystemIcmpEcho icmp;
         unavailable = icmp.unavailableReason();
@@ -58,6 +59,7 @@ TEST(Lab, EchoFromThePcFillsItsArpTableWithTheTerminalsMacs)
         for (const QString &address : {terminals[1], terminals[0], LabNetwork::unusedAddress()})
             replies.append(icmp.echo({address, 32, 128, 800}));
         after = host.arpEntries();
+        interfaces = host.interfaces();
     }));
     if (!unavailable.isEmpty())
         GTEST_SKIP() << "ICMP echo unavailable: " << unavailable.toStdString();
@@ -73,6 +75,28 @@ TEST(Lab, EchoFromThePcFillsItsArpTableWithTheTerminalsMacs)
     // is not there.
     EXPECT_EQ(entriesOf(after),
               (QStringList{"10.231.0.11;02A0C1D2E123;eth0", "10.231.0.12;AA02B4E64455;eth0"}));
+
+    // The pc's one cable, its address and mask; like a bench PC cabled only
+    // to its terminals, it has no gateway.
+    ASSERT_EQ(interfaces.size(), 1);
+    EXPECT_EQ(interfaces[0].name, "eth0");
+    ASSERT_EQ(interfaces[0].ipv4.size(), 1);
+    EXPECT_EQ(interfaces[0].ipv4[0].address, "10.231.0.1");
+    EXPECT_EQ(interfaces[0].ipv4[0].mask, "255.255.255.0");
+    EXPECT_EQ(interfaces[0].gateway, "");
+
+    // Cabled to the office too, whose side holds the default route.
+    ASSERT_EQ(runLab({"office", lab.name()}).exitCode, 0);
+    ASSERT_TRUE(runInNamespace(lab.namespaceOf("pc"), [&] {
+        interfaces = SystemHostInfo({QStringLiteral("/proc/thread-self/net/arp"),
+                                     QStringLiteral("/proc/thread-self/net/route")})
+                         .interfaces();
+    }));
+    ASSERT_EQ(interfaces.size(), 2);
+    EXPECT_EQ(interfaces[0].gateway, "");
+    EXPECT_EQ(interfaces[1].name, "eth1");
+    EXPECT_EQ(interfaces[1].ipv4.value(0).address, "10.232.0.1");
+    EXPECT_EQ(interfaces[1].gateway, "10.232.0.2");
 }
 
 TEST(Lab, ScriptNamesNodesAndCleansUpAfterItself)

@@ -195,7 +195,7 @@ TEST_F(ConfigLogWindowTest, ALogKeptUnderAnotherCaseIsAppendedAndOpened)
     EXPECT_EQ(readFile(kept).count('\n'), 17);
 
     findNamed<QAction>(window.data(), "Log1")->trigger();
-    EXPECT_EQ(desktop.calls, QList<DesktopCall>{DesktopCall{DesktopCall::Kind::OpenFile, kept}});
+    EXPECT_EQ(desktop.calls, (QList<DesktopCall>{{DesktopCall::Kind::OpenFile, kept}}));
 }
 
 TEST_F(ConfigLogWindowTest, LogConfigWithoutALogWarns)

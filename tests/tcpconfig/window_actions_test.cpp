@@ -127,7 +127,7 @@ TEST_F(ConfigWindowTest, ExplorarOpensTheProgramFolder)
 {
     menuItem(window.data(), "Diretrio1")->trigger();
     EXPECT_EQ(desktop.calls,
-              QList<DesktopCall>{DesktopCall{DesktopCall::Kind::OpenFolder, programFolder()}});
+              (QList<DesktopCall>{{DesktopCall::Kind::OpenFolder, programFolder()}}));
 }
 
 TEST_F(ConfigWindowTest, ToolMenusRunTheMainWindowsEntries)
