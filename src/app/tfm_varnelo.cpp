@@ -22,7 +22,7 @@
 #include "network/vendor_prefixes.h"
 #include "peripherals/command_console.h"
 #include "platform/clock.h"
-#include "platform/command_runner.h"
+#include "platform/desktop.h"
 #include "platform/icmp_echo.h"
 #include "platform/local_addresses.h"
 #include "platform/prompts.h"
@@ -389,20 +389,19 @@ void TfmVarnelo::Sair1Click()
 
 void TfmVarnelo::Diretrio1Click()
 {
-    m_core.platform().commands->winExec(QStringLiteral("explorer.exe ") + m_core.platform().folders.program,
-                                 true);
+    m_core.platform().desktop->openFolder(m_core.platform().folders.program);
 }
 
 void TfmVarnelo::GerenciadorDispositivo1Click()
 {
-    m_core.platform().commands->shellExecute(QStringLiteral("devmgmt.msc"), false);
+    m_core.platform().desktop->runTool(Desktop::Tool::DeviceManager);
 }
 
 void TfmVarnelo::Pelmora1Click()
 {
     // The same file whose presence shows the item: the local one, not the
     // Windows spelling, which names nothing here.
-    m_core.platform().commands->winExec(QStringLiteral("Notepad.exe ") + LocalPathOf(kPelmoraFile), true);
+    m_core.platform().desktop->openFile(LocalPathOf(kPelmoraFile));
 }
 
 void TfmVarnelo::Relatorio1Click()
@@ -416,7 +415,7 @@ void TfmVarnelo::Relatorio1Click()
 
 void TfmVarnelo::NetInfo1Click()
 {
-    m_core.platform().commands->winExec(QStringLiteral("cmd /k ncpa.cpl"), false);
+    m_core.platform().desktop->runTool(Desktop::Tool::NetworkConnections);
 }
 
 void TfmVarnelo::ConectaAuto1Click()

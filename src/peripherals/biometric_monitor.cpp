@@ -5,8 +5,8 @@
 #include "peripherals/commands.h"
 #include "peripherals/fmr_template.h"
 #include "platform/clock.h"
-#include "platform/command_runner.h"
 #include "platform/cp1252.h"
+#include "platform/desktop.h"
 #include "server/session_state.h"
 #include "server/terminal_server.h"
 
@@ -36,7 +36,7 @@ QString text(const QByteArray &bytes)
 
 BiometricMonitor::BiometricMonitor(Parts parts)
     : m_server(parts.server), m_session(parts.session), m_view(parts.view), m_clock(parts.clock),
-      m_commands(parts.commands), m_programFolder(std::move(parts.programFolder)),
+      m_desktop(parts.desktop), m_programFolder(std::move(parts.programFolder)),
       m_timer1(parts.Timer1), m_closed(std::move(parts.closed))
 {
     reset();
@@ -218,7 +218,7 @@ void BiometricMonitor::sgStatusDblClick(int column, int row)
         return;
     const QString name = cell(row, Template);
     if (!name.isEmpty() && QFile::exists(templateFolder() + name))
-        m_commands.winExec(QStringLiteral("Notepad.exe ") + templateFolder() + name, true);
+        m_desktop.openFile(templateFolder() + name);
 }
 
 void BiometricMonitor::Timer1Timer()
@@ -243,7 +243,7 @@ void BiometricMonitor::cbAcionamentoClick()
 
 void BiometricMonitor::tbExplorerClick()
 {
-    m_commands.winExec(QStringLiteral("explorer.exe ") + m_programFolder, true);
+    m_desktop.openFolder(m_programFolder);
 }
 
 void BiometricMonitor::mmTemplateKeyPress(int key)

@@ -11,7 +11,7 @@
 
 class BiometricView;
 class Clock;
-class CommandRunner;
+class Desktop;
 class QTimer;
 class TerminalServer;
 struct SessionState;
@@ -41,7 +41,7 @@ public:
         SessionState &session; // the output state of each row
         BiometricView &view;
         const Clock &clock;
-        CommandRunner &commands;
+        Desktop &desktop;
         QString programFolder; // ends in '/'
         QTimer &Timer1;
         std::function<void()> closed; // the window closed: monitoring ends
@@ -91,7 +91,7 @@ private:
     SessionState &m_session;
     BiometricView &m_view;
     const Clock &m_clock;
-    CommandRunner &m_commands;
+    Desktop &m_desktop;
     QString m_programFolder;
     QTimer &m_timer1;
     std::function<void()> m_closed;

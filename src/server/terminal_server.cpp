@@ -58,14 +58,10 @@ TerminalServer::TerminalServer(Parts parts, QObject *parent)
 {
     m_server.setObjectName(QStringLiteral("Servidor"));
     connect(&m_server, &QTcpServer::newConnection, this, &TerminalServer::onNewConnection);
-    // A listing that needed its fallback wait brings its MACs after the rows
-    // were made: the rows are made again with them.
-    m_arp.setLateListingHandler([this] { rebuildGrid(QString()); });
 }
 
 TerminalServer::~TerminalServer()
 {
-    m_arp.setLateListingHandler({});
     // Closing at destruction must not run the disconnect steps against a
     // window that is going away.
     for (const Connection &c : std::as_const(m_connections)) {
@@ -95,7 +91,6 @@ void TerminalServer::BtIniciarClick()
         });
     }
     m_grid.setRowCount(1);
-    m_arp.deleteTempFile();
 
     if (m_started)
         stop();

@@ -242,9 +242,10 @@ TEST_F(BiometricMonitorTest, TemplateIsListedAndSaved)
     // Double-clicking the name opens the file; Esc in the memo clears it.
     auto *grid = inMonitor<QTableView>("sgStatus");
     emit grid->doubleClicked(index(0, Col::Template));
-    ASSERT_FALSE(runner.ran.isEmpty());
-    EXPECT_EQ(runner.ran.last().commandLine, QStringLiteral("Notepad.exe ") + folders.program +
-                                                 QStringLiteral("Template/") + name);
+    ASSERT_FALSE(desktop.calls.isEmpty());
+    EXPECT_EQ(desktop.calls.last(),
+              (DesktopCall{DesktopCall::Kind::OpenFile,
+                           folders.program + QStringLiteral("Template/") + name}));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(inMonitor<QPlainTextEdit>("mmTemplate"), &esc);
     EXPECT_EQ(inMonitor<QPlainTextEdit>("mmTemplate")->toPlainText(), QString());
@@ -320,8 +321,8 @@ TEST_F(BiometricMonitorTest, LimparEmptiesGridAndPanelsAndExplorerOpensTheFolder
     EXPECT_EQ(inMonitor<QPlainTextEdit>("mmTemplate")->toPlainText(), QString());
 
     inMonitor<QToolButton>("tbExplorer")->click();
-    ASSERT_FALSE(runner.ran.isEmpty());
-    EXPECT_EQ(runner.ran.last().commandLine, QStringLiteral("explorer.exe ") + folders.program);
+    ASSERT_FALSE(desktop.calls.isEmpty());
+    EXPECT_EQ(desktop.calls.last(), (DesktopCall{DesktopCall::Kind::OpenFolder, folders.program}));
 }
 
 class BiometricPollTest : public BiometricMonitorTest

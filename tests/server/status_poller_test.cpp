@@ -234,11 +234,7 @@ TEST_F(StatusPollerTest, UnresolvedMacResetsTheGridAtMostThreeTimes)
     connectTerminal(ip);
     ASSERT_EQ(server->grid().cell(0, Col::Mac), kMacUnknown);
     ASSERT_EQ(server->grid().rowAt(0).macState, TerminalRow::MacState::Unknown);
-    auto arpReads = [&] {
-        return std::count_if(runner.ran.begin(), runner.ran.end(), [](const RanCommand &c) {
-            return c.commandLine.contains(QStringLiteral("arp -a"));
-        });
-    };
+    auto arpReads = [&] { return host.arpReads; };
     const auto before = arpReads();
     std::vector<int> resetTicks;
     for (int t = 1; t <= 30; ++t) {
