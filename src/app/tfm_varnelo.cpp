@@ -18,7 +18,6 @@
 #include "app/status_panels.h"
 #include "app/windows_paths.h"
 #include "netconfig/tfm_config_term.h"
-#include "network/local_address_slots.h"
 #include "network/vendor_prefixes.h"
 #include "peripherals/command_console.h"
 #include "platform/clock.h"
@@ -36,7 +35,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -47,7 +45,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QSysInfo>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
