@@ -63,6 +63,8 @@ public:
     // yet does nothing.
     void setToolFactory(ToolWindows::Tool tool, ToolFactory factory);
 
+    // The slots of the menu items and buttons: each hands its click, with the
+    // item's tick, to MainActions; the tool items open their windows.
     void FormActivate();
     void BtSairClick();
     void Sair1Click();
