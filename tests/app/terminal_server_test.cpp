@@ -20,13 +20,11 @@ namespace {
 
 using Col = StatusGridModel::Column;
 
-// The ARP listing the PC would show after talking to the loopback terminals
+// The ARP table the PC would hold after talking to the loopback terminals
 // (the last one is not the maker's).
-const QByteArray kArpListing = "Interface: 127.0.0.1 --- 0x1\r\n"
-                               "  Endere\xe7o IP           Endere\xe7o f\xedsico       Tipo\r\n"
-                               "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-                               "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n"
-                               "  127.0.0.7             00-1a-2b-3c-4d-5e     din\xe2mico\r\n";
+const QList<ArpEntry> kArpTable = ArpEntries({{"127.0.0.5", "02-a0-c1-d2-e1-23"},
+                                              {"127.0.1.5", "06-c8-f0-00-00-00"},
+                                              {"127.0.0.7", "00-1a-2b-3c-4d-5e"}});
 
 class ServerTest : public MainWindowTest
 {
@@ -34,7 +32,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        runner.arpListing = kArpListing;
+        host.arp = kArpTable;
         port = FreeTcpPort();
         ASSERT_NE(port, 0);
     }
@@ -83,7 +81,7 @@ TEST_F(ServerTest, Vt100GreetingShowsTheTerminalItsAddressAndMac)
 
 TEST_F(ServerTest, Vt100GreetingWithoutAKnownMacEndsAfterTheAddress)
 {
-    runner.arpListing = QByteArray("Nenhuma entrada ARP encontrada.\r\n");
+    host.arp = QList<ArpEntry>();
     start();
     auto client = connectFrom("127.0.0.5");
     ASSERT_TRUE(waitForRows(1));
@@ -144,6 +142,13 @@ TEST_F(ServerTest, ReconnectionReplacesTheOldConnectionAndKeepsOneRow)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("00:00:05"))) << lines.at(1).toStdString();
     EXPECT_TRUE(lines.at(2).contains(ConnectionList::kOpenMarker));
+    // The memo shows the server's connection list: one entry per connection.
+    const ConnectionListModel &list = server.connectionList();
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_FALSE(list.entryAt(0).isOpen());
+    EXPECT_TRUE(list.entryAt(1).isOpen());
+    EXPECT_EQ(list.entryAt(1).address, QStringLiteral("127.0.0.5"));
+    EXPECT_EQ(lines.mid(1), QStringList({list.entryAt(0).line(), list.entryAt(1).line()}));
 }
 
 TEST_F(ServerTest, DisconnectClosesTheMemoLineWithTimeAndDuration)
