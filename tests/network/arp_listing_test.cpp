@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ArpListing, ReadsTheWindowsPortugueseFixture)
 {
-    QFile file(QStringLiteral(VARNELO_SOURCE_DIR "/tests/netconfig/data/arp-a.txt"));
+    QFile file(QStringLiteral(VARNELO_SOURCE_DIR "/tests/platform/data/arp-a.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList entries;
     for (const QByteArray &raw : file.readAll().split('\n')) {

@@ -12,7 +12,7 @@ namespace {
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(VARNELO_SOURCE_DIR "/tests/netconfig/data/") +
+    QFile file(QStringLiteral(VARNELO_SOURCE_DIR "/tests/platform/data/") +
                QString::fromLatin1(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
