@@ -14,6 +14,12 @@ struct MessageCase
     std::optional<NetConfigMessage> expected;
 };
 
+// Cases are named by their name alone in the test list.
+void PrintTo(const MessageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 NetConfigMessage wired(QString ssid = {}, QString password = {})
 {
     return {QStringLiteral("02B4E6000044"),
@@ -73,8 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"fieldsTakenAsTheyStand",
                     QByteArray("\x82"
                                "aa-bb; 10.0.0.1 ;x;;;;\x83"),
-                    NetConfigMessage{QStringLiteral("aa-bb"), QStringLiteral(" 10.0.0.1 "),
-                                     QStringLiteral("x"), {}, {}, {}, {}, {}, {}}},
+                    NetConfigMessage{QStringLiteral("aa-bb"),
+                                     QStringLiteral(" 10.0.0.1 "),
+                                     QStringLiteral("x"),
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     {}}},
         MessageCase{"sixFields",
                     QByteArray("\x82"
                                "02B4E6000044;192.168.0.50;1001;192.168.0.10;1002;255.255.255.0"
@@ -90,8 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "02B4E6000044;192.168.0.50;1001;192.168.0.10;1002;255.255.255.0;"
                                "0.0.0.0\x82"),
                     std::nullopt}),
-    [](const ::testing::TestParamInfo<MessageCase> &info) {
-        return std::string(info.param.name);
-    });
+    [](const ::testing::TestParamInfo<MessageCase> &info) { return std::string(info.param.name); });
 
 } // namespace
