@@ -120,9 +120,10 @@ int TerminalCrowd::connectAll(double timeoutMs)
     return up;
 }
 
-Percentiles TerminalCrowd::type(double keysPerSecond, double seconds)
+void TerminalCrowd::type(double keysPerSecond, double seconds, Typing &typing)
 {
-    std::vector<double> rtts;
+    std::vector<double> &rtts = typing.rtts;
+    size_t &sent = typing.sent;
     const double period = 1000.0 / keysPerSecond;
     const double start = nowMs();
     const size_t count = m_terminals.size();
@@ -130,7 +131,6 @@ Percentiles TerminalCrowd::type(double keysPerSecond, double seconds)
     // Spread over the period so the keys do not all arrive together.
     for (size_t i = 0; i < count; ++i)
         nextKey[i] = start + period * double(i) / double(count);
-    size_t sent = 0;
     epoll_event ready[512];
     const double end = start + seconds * 1000.0;
     // Echoes still out when typing stops get one more second.
@@ -169,14 +169,19 @@ Percentiles TerminalCrowd::type(double keysPerSecond, double seconds)
                                       [](const Terminal &t) { return t.keysOut.empty(); }))
             break;
     }
+}
+
+Percentiles Typing::percentiles() const
+{
     Percentiles result;
     result.samples = rtts.size();
     result.lost = sent - rtts.size();
     if (rtts.empty())
         return result;
-    std::sort(rtts.begin(), rtts.end());
-    result.p50 = rtts[rtts.size() / 2];
-    result.p99 = rtts[std::min(rtts.size() - 1, rtts.size() * 99 / 100)];
+    std::vector<double> sorted = rtts;
+    std::sort(sorted.begin(), sorted.end());
+    result.p50 = sorted[sorted.size() / 2];
+    result.p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     return result;
 }
 

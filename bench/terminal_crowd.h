@@ -19,6 +19,14 @@ struct Percentiles
     size_t lost = 0; // keys whose echo never came
 };
 
+// Echo round trips gathered over one or more stretches of typing.
+struct Typing
+{
+    std::vector<double> rtts; // ms, one per echoed key
+    size_t sent = 0;
+    [[nodiscard]] Percentiles percentiles() const;
+};
+
 class TerminalCrowd
 {
 public:
@@ -35,8 +43,9 @@ public:
     // Connects all and waits until each is connected (no greeting expected).
     int connectAll(double timeoutMs);
     // Every terminal types keysPerSecond keys for seconds; each key's echo
-    // round trip in ms.
-    Percentiles type(double keysPerSecond, double seconds);
+    // round trip in ms is added to typing. Returns once every echo is in, or
+    // a second after typing stopped.
+    void type(double keysPerSecond, double seconds, Typing &typing);
     // Terminals connect, type and disconnect at random for seconds.
     void soak(double seconds, std::mt19937 &random);
     // Terminals whose connection is up now (a closed one is noticed first).

@@ -339,17 +339,28 @@ int runBench(const Options &options)
         fixed(double(siteRss) / 1024.0) + " MiB (idle " + fixed(double(idleRss) / 1024.0) + ")",
         "(figure)", true);
 
-    const int64_t typingFrom = epochMs();
-    const Percentiles ours = site.type(options.rate, options.seconds);
-    const int typingStall = program.worstStall(typingFrom, epochMs());
     // The baseline on its own port, with the same crowd from another site.
+    // The two take turns a second at a time, so that whatever else the machine
+    // is doing weighs on both alike.
     const uint16_t basePort = freePort();
     const int basePid = startBaseline(options.baseline, basePort);
     TerminalCrowd baseSite(4, options.terminals, basePort);
     baseSite.connectAll(15000);
-    const Percentiles base = baseSite.type(options.rate, options.seconds);
+    Typing oursTyping;
+    Typing baseTyping;
+    int typingStall = 0;
+    constexpr double kTurnSeconds = 1.0;
+    for (double done = 0; done < options.seconds; done += kTurnSeconds) {
+        const double turn = std::min(kTurnSeconds, options.seconds - done);
+        const int64_t typingFrom = epochMs();
+        site.type(options.rate, turn, oursTyping);
+        typingStall = std::max(typingStall, program.worstStall(typingFrom, epochMs()));
+        baseSite.type(options.rate, turn, baseTyping);
+    }
     baseSite.closeAll();
     stopProcess(basePid);
+    const Percentiles ours = oursTyping.percentiles();
+    const Percentiles base = baseTyping.percentiles();
     const std::string load = std::to_string(options.terminals) + " terminals × " +
                              fixed(options.rate, 0) + " keys/s for " + fixed(options.seconds, 0) +
                              " s";

@@ -21,6 +21,7 @@
 #include "platform/command_runner.h"
 #include "platform/icmp_echo.h"
 #include "platform/local_addresses.h"
+#include "platform/local_time_zone.h"
 #include "platform/prompts.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 
 int main(int argc, char **argv)
 {
+    SettleLocalTimeZone();
     // Read before QApplication, which needs a display: --help, --version, --ping
     // and a mistyped option are answered on any machine.
     const CommandLine cmd = CommandLine::parse(CommandLine::argumentsOf(argc, argv));

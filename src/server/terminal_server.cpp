@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/prompts.h"
+#include "platform/socket_write.h"
 #include "server/connection_list.h"
 #include "server/listen_failure.h"
 #include "server/log_file.h"
@@ -373,11 +374,10 @@ bool TerminalServer::SendToTerminal(const QString &ip, const QByteArray &text, b
         return false;
     }
     QTcpSocket *socket = m_connections.at(index).socket;
-    socket->write(text);
     // Out now rather than at the next turn of the event loop: one pass of the
     // loop per key instead of two, which is what a crowd of typing terminals
     // waits on.
-    socket->flush();
+    WriteNow(*socket, text);
     dropWhenNotReading(socket);
     return true;
 }
