@@ -23,8 +23,6 @@
 
 namespace {
 
-using Col = StatusGridModel::Column;
-
 class ServerTest : public MainWindowTest
 {
 protected:
