@@ -191,7 +191,17 @@ void TerminalCrowd::soak(double seconds, std::mt19937 &random)
     std::uniform_int_distribution<size_t> pick(0, m_terminals.size() - 1);
     std::uniform_int_distribution<int> action(0, 99);
     std::uniform_int_distribution<int> burst(1, 24);
+    // The turns keep to the clock: a loop that took a turn whenever echoes
+    // woke it would load a program that answers fast harder than a slow one.
+    constexpr double kTurnMs = 10;
+    double nextTurn = start;
     while (nowMs() - start < seconds * 1000.0) {
+        const double now = nowMs();
+        if (now < nextTurn) {
+            waitEvents(std::max(1, int(nextTurn - now)));
+            continue;
+        }
+        nextTurn += kTurnMs;
         // Five terminals act every 10 ms, each about twice a second: one that
         // is off comes back within a few seconds, one that is on stays for
         // about a minute and types a burst of keys at every turn.
@@ -212,7 +222,6 @@ void TerminalCrowd::soak(double seconds, std::mt19937 &random)
                 (void)::send(t.fd, keys.data(), keys.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
             }
         }
-        waitEvents(10);
     }
 }
 

@@ -89,6 +89,10 @@ ServerPanel ServerPanel::build(QWidget *parent)
     p.mmDados = new QPlainTextEdit(p.widget);
     p.mmDados->setObjectName(QStringLiteral("mmDados"));
     p.mmDados->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The program writes a line for every connection and closes it again at
+    // the disconnection; an undo history of those edits would keep every one
+    // of them for as long as the window is open.
+    p.mmDados->setUndoRedoEnabled(false);
     QFont fixed(QStringLiteral("Monospace"));
     fixed.setStyleHint(QFont::TypeWriter);
     p.mmDados->setFont(fixed);
