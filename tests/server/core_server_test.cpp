@@ -38,6 +38,19 @@ protected:
         return CoreTest::connectFrom(source, port);
     }
 
+    // 127.0.0.5, listed first, then 127.0.0.7; nothing when either is not listed.
+    std::pair<std::unique_ptr<LoopbackClient>, std::unique_ptr<LoopbackClient>>
+    connectFiveThenSeven()
+    {
+        auto first = connectFrom("127.0.0.5");
+        if (!waitForRows(1))
+            return {};
+        auto second = connectFrom("127.0.0.7");
+        if (!waitForRows(2))
+            return {};
+        return {std::move(first), std::move(second)};
+    }
+
     quint16 port = 0;
 };
 
@@ -118,10 +131,8 @@ TEST_F(CoreServerTest, ReconnectionReplacesTheOldConnectionAndKeepsOneRow)
 TEST_F(CoreServerTest, DisconnectClosesTheMemoLineWithTimeAndDuration)
 {
     TerminalServer &server = start();
-    auto first = connectFrom("127.0.0.5");
-    ASSERT_TRUE(waitForRows(1));
-    auto second = connectFrom("127.0.0.7");
-    ASSERT_TRUE(waitForRows(2));
+    auto [first, second] = connectFiveThenSeven();
+    ASSERT_TRUE(first && second);
     const QString opened = view.memo.at(1);
 
     clock.advance(65 * 1000);
@@ -281,10 +292,8 @@ TEST_F(CoreServerTest, SendToTerminalReportsAnAddressWithoutConnection)
 TEST_F(CoreServerTest, SelectingARowMovesTheMarkerAndAnEmptyRowChangesNothing)
 {
     TerminalServer &server = start();
-    auto first = connectFrom("127.0.0.5");
-    ASSERT_TRUE(waitForRows(1));
-    auto second = connectFrom("127.0.0.7");
-    ASSERT_TRUE(waitForRows(2));
+    auto [first, second] = connectFiveThenSeven();
+    ASSERT_TRUE(first && second);
 
     server.sgStatusSelectCell(1);
     EXPECT_EQ(server.SelectedTerminal(), QStringLiteral("127.0.0.7"));
@@ -305,10 +314,8 @@ TEST_F(CoreServerTest, SelectingARowMovesTheMarkerAndAnEmptyRowChangesNothing)
 TEST_F(CoreServerTest, ResetGridRebuildsRowsWithCountsFromZero)
 {
     TerminalServer &server = start();
-    auto first = connectFrom("127.0.0.5");
-    ASSERT_TRUE(waitForRows(1));
-    auto second = connectFrom("127.0.0.7");
-    ASSERT_TRUE(waitForRows(2));
+    auto [first, second] = connectFiveThenSeven();
+    ASSERT_TRUE(first && second);
     server.terminalSlots()[QStringLiteral("127.0.0.7")].FailCount = 4;
     server.terminalSlots()[QStringLiteral("127.0.0.7")].PingTimeout = 1000;
 
