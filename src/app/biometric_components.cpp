@@ -20,7 +20,7 @@ BiometricComponents::BiometricComponents(Parts parts)
         parts.server, parts.messages.state(), *parts.platform.clock, parts.finger});
     m_monitor = std::make_unique<BiometricMonitor>(
         BiometricMonitor::Parts{parts.server, parts.session, parts.biometrico,
-                                *parts.platform.clock, *parts.platform.commands,
+                                *parts.platform.clock, *parts.platform.desktop,
                                 parts.platform.folders.program, parts.biometrico.timer1(), [this] {
                                     // Closing the monitoring window unticks the box, as a click
                                     // would.

@@ -8,7 +8,7 @@
 #include "headless/line_writer.h"
 #include "headless/notice_prompts.h"
 #include "platform/clock.h"
-#include "platform/command_runner.h"
+#include "platform/desktop.h"
 #include "platform/icmp_echo.h"
 #include "platform/local_addresses.h"
 
@@ -47,9 +47,9 @@ int RunHeadless(const CommandLine &cmd, int &argc, char **argv)
         return 1;
     }
     SystemIcmpEcho icmp;
-    SystemCommandRunner commands;
+    SystemDesktop desktop;
     SystemHostInfo host;
-    const Platform platform{&prompts, &icmp, &commands, &host, &clock, folders};
+    const Platform platform{&prompts, &icmp, &desktop, &host, &clock, folders};
 
     VarneloCore core(platform);
     HeadlessMonitor monitor(core, out,

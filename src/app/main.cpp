@@ -18,7 +18,7 @@
 #include "peripherals/tfm_biometrico.h"
 #include "peripherals/tfm_finger.h"
 #include "platform/clock.h"
-#include "platform/command_runner.h"
+#include "platform/desktop.h"
 #include "platform/icmp_echo.h"
 #include "platform/local_addresses.h"
 #include "platform/local_time_zone.h"
@@ -80,10 +80,10 @@ int main(int argc, char **argv)
     if (lock.acquire(prompts, folders) == InstanceLock::Outcome::Quit)
         return 0;
     SystemIcmpEcho icmp;
-    SystemCommandRunner commands;
+    SystemDesktop desktop;
     SystemHostInfo host;
     SystemClock clock;
-    Platform platform{&prompts, &icmp, &commands, &host, &clock, folders};
+    Platform platform{&prompts, &icmp, &desktop, &host, &clock, folders};
 
     // The main window first, then the fingerprint and biometric windows, which
     // stay hidden until a test shows them; the program ends with the main window.

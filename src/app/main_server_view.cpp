@@ -14,6 +14,24 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+namespace {
+
+// Marks the memo line of a connection still open, with its key.
+class ConnectionMark final : public QTextBlockUserData
+{
+public:
+    explicit ConnectionMark(quint64 key) : key(key) {}
+    const quint64 key;
+};
+
+quint64 markOf(const QTextBlock &block)
+{
+    const auto *mark = dynamic_cast<const ConnectionMark *>(block.userData());
+    return mark ? mark->key : 0;
+}
+
+} // namespace
+
 int MainServerView::memoLineCount() const
 {
     return memoEmpty() ? 0 : m_w.mmDados->document()->blockCount();
@@ -39,6 +57,7 @@ void MainServerView::addMemoLine(const QString &line)
     QScrollBar *bar = m_w.mmDados->verticalScrollBar();
     const bool following = bar->value() >= bar->maximum();
     m_w.mmDados->appendPlainText(MemoShown(line));
+    trim();
     if (following)
         bar->setValue(bar->maximum());
 }
@@ -52,6 +71,7 @@ void MainServerView::addMemoLines(const QStringList &lines)
     for (const QString &line : lines)
         shown.append(MemoShown(line));
     m_w.mmDados->appendPlainText(shown.join(QLatin1Char('\n')));
+    trim();
 }
 
 void MainServerView::replaceMemoLine(int index, const QString &line)
@@ -61,6 +81,64 @@ void MainServerView::replaceMemoLine(int index, const QString &line)
     QTextCursor cursor(m_w.mmDados->document()->findBlockByNumber(index));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(MemoShown(line));
+}
+
+void MainServerView::addConnectionLine(quint64 key, const QString &line)
+{
+    addMemoLine(line);
+    // The line is one block (its control bytes are shown as pictures), the last.
+    if (key != 0)
+        m_w.mmDados->document()->lastBlock().setUserData(new ConnectionMark(key));
+}
+
+void MainServerView::replaceConnectionLine(quint64 key, const QString &line)
+{
+    if (key == 0)
+        return;
+    // Recent connections are near the end.
+    for (QTextBlock block = m_w.mmDados->document()->lastBlock(); block.isValid();
+         block = block.previous()) {
+        if (markOf(block) != key)
+            continue;
+        block.setUserData(nullptr);
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(MemoShown(line));
+        return;
+    }
+}
+
+void MainServerView::trim()
+{
+    QTextDocument *document = m_w.mmDados->document();
+    if (document->blockCount() <= kMaxMemoLines)
+        return;
+    // A tenth of the room is made free at once, from line 1 down, passing over
+    // open connections. Each run of lines goes from the end of the line before
+    // it, so the line after the run keeps its own mark.
+    int toDrop = document->blockCount() - (kMaxMemoLines - kMaxMemoLines / 10);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    int keep = 0; // number of the line kept before the next run
+    while (toDrop > 0) {
+        QTextBlock before = document->findBlockByNumber(keep);
+        while (before.next().isValid() && markOf(before.next()) != 0)
+            before = before.next();
+        QTextBlock last = before.next();
+        if (!last.isValid())
+            break;
+        int run = 1;
+        while (run < toDrop && last.next().isValid() && markOf(last.next()) == 0) {
+            last = last.next();
+            ++run;
+        }
+        cursor.setPosition(before.position() + before.length() - 1);
+        cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        toDrop -= run;
+        keep = before.blockNumber();
+    }
+    cursor.endEditBlock();
 }
 
 void MainServerView::clearMemo()

@@ -35,6 +35,9 @@ public:
     void addMemoLine(const QString &line) override;
     void addMemoLines(const QStringList &lines) override;
     void replaceMemoLine(int index, const QString &line) override;
+    // The memo keeps its first line and open connections past kMaxMemoLines.
+    void addConnectionLine(quint64 key, const QString &line) override;
+    void replaceConnectionLine(quint64 key, const QString &line) override;
     void clearMemo() override;
 
     void setStatusPanel(int panel, const QString &text) override;
@@ -49,5 +52,7 @@ public:
     [[nodiscard]] bool biometricTicked() const override;
 
 private:
+    void trim();
+
     Widgets m_w;
 };

@@ -95,7 +95,7 @@ PeripheralComponents::PeripheralComponents(Parts parts) : m_view(parts.widgets)
 {
     const Platform &platform = parts.platform;
     m_console = std::make_unique<CommandConsole>(CommandConsole::Parts{
-        parts.server, m_view, parts.serverView, *platform.prompts, *platform.commands,
+        parts.server, m_view, parts.serverView, *platform.prompts, *platform.desktop,
         platform.folders.program, [this] { m_display->BtEnviaClick(); }});
     m_outputs = std::make_unique<OutputControl>(
         OutputControl::Parts{parts.server, m_view, parts.session, parts.messages.state(),

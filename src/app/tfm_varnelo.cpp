@@ -18,11 +18,10 @@
 #include "app/status_panels.h"
 #include "app/windows_paths.h"
 #include "netconfig/tfm_config_term.h"
-#include "network/local_address_slots.h"
 #include "network/vendor_prefixes.h"
 #include "peripherals/command_console.h"
 #include "platform/clock.h"
-#include "platform/command_runner.h"
+#include "platform/desktop.h"
 #include "platform/icmp_echo.h"
 #include "platform/local_addresses.h"
 #include "platform/prompts.h"
@@ -36,7 +35,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -47,7 +45,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QSysInfo>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,7 +56,8 @@ constexpr int kInitialHeight = 480;
 } // namespace
 
 TfmVarnelo::TfmVarnelo(VarneloCore &core, QWidget *parent)
-    : QMainWindow(parent), m_core(core)
+    : QMainWindow(parent), m_core(core),
+      m_actions({core, *this, LocalPathOf(kPelmoraFile), SaveCommissioningReport})
 {
     setObjectName(QStringLiteral("fmVarnelo"));
     setWindowTitle(QStringLiteral("Varnelo"));
@@ -95,7 +93,7 @@ TfmVarnelo::TfmVarnelo(VarneloCore &core, QWidget *parent)
     m_graphic = std::make_unique<GraphicComponents>(m_graphicPanel, *m_server, *platform.prompts,
                                                     platform.folders.program);
     m_serverPanel.sgStatus->setModel(&m_server->grid());
-    m_gridDelegate = new StatusGridDelegate(VendorPrefixes(), m_serverPanel.sgStatus);
+    m_gridDelegate = new StatusGridDelegate(m_serverPanel.sgStatus);
     m_serverPanel.sgStatus->setItemDelegate(m_gridDelegate);
 
     connectHandlers();
@@ -263,24 +261,26 @@ void TfmVarnelo::connectHandlers()
 
 void TfmVarnelo::FormCreate()
 {
-    const Platform &platform = m_core.platform();
-    m_menu.Pelmora1->setVisible(QFile::exists(LocalPathOf(kPelmoraFile)));
     // The command list of the console.
     m_peripherals->console().Carregar1Click();
     resize(kNarrowWidth, initialHeight());
     m_serverPanel.setGridColumnWidths();
+    (void)m_actions.startUp();
+}
 
-    // The shared state, the PC's addresses (shown in status panel 1), the
-    // settings and the first ARP read.
-    const bool started = m_core.start();
-    m_status->setText(1, JoinLocalAddresses(m_core.session().LocalAddresses));
-    if (!started) {
-        platform.prompts->message(QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
-                                      platform.folders.program + VarneloCore::kSettingsWriteFix,
-                                  QStringLiteral("Erro"), Prompts::Icon::Error);
-        return;
-    }
-    applySettings();
+void TfmVarnelo::showPelmoraItem(bool present)
+{
+    m_menu.Pelmora1->setVisible(present);
+}
+
+void TfmVarnelo::showLocalAddresses(const QString &joined)
+{
+    m_status->setText(1, joined);
+}
+
+void TfmVarnelo::showSettingsWriteError(const QString &text)
+{
+    m_core.platform().prompts->message(text, QStringLiteral("Erro"), Prompts::Icon::Error);
 }
 
 int TfmVarnelo::initialHeight() const
@@ -293,9 +293,8 @@ int TfmVarnelo::initialHeight() const
     return std::max(kInitialHeight, FittedToScreen(*this, QSize(kNarrowWidth, wanted)).height());
 }
 
-void TfmVarnelo::applySettings()
+void TfmVarnelo::showSettings(const MainSettingsValues &v, const VendorPrefixes &prefixes)
 {
-    const MainSettingsValues v = m_core.applySettings();
     if (QAction *speed = m_menu.speedItem(v.baudRate))
         speed->setChecked(true);
     m_menu.DesativarAutoTeste1->setChecked(v.autoTestWifi);
@@ -305,17 +304,17 @@ void TfmVarnelo::applySettings()
         m_cbProtocolo->click();
     m_edPortaCom->setText(v.comPort);
     m_serverPanel.VPorta->setText(v.tcpPort);
-    m_gridDelegate->setPrefixes(VendorPrefixes::fromSettings(m_core.settings()));
+    m_server->grid().setPrefixes(prefixes);
+}
+
+bool TfmVarnelo::connectAutoTicked() const
+{
+    return m_menu.ConectaAuto1->isChecked();
 }
 
 void TfmVarnelo::FormActivate()
 {
-    m_activatedOnce = true;
-    if (!m_menu.ConectaAuto1->isChecked() || m_server->ServerStarted())
-        return;
-    m_server->BtIniciarClick();
-    if (!m_server->ServerStarted())
-        m_skipNextActivation = true;
+    m_actions.FormActivate();
 }
 
 void TfmVarnelo::changeEvent(QEvent *event)
@@ -323,16 +322,9 @@ void TfmVarnelo::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    if (!isActiveWindow()) {
-        // Leaving the window ends the grace after a failed start: coming back
-        // is a new activation.
-        return;
-    }
-    if (m_skipNextActivation) {
-        m_skipNextActivation = false;
-        return;
-    }
-    FormActivate();
+    // Leaving the window is no activation.
+    if (isActiveWindow())
+        m_actions.activated();
 }
 
 void TfmVarnelo::showEvent(QShowEvent *event)
@@ -340,10 +332,10 @@ void TfmVarnelo::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     // Some desktops never make a window active by themselves; the first show
     // counts as the first activation then.
-    if (!m_activatedOnce) {
+    if (!m_actions.activatedOnce()) {
         QTimer::singleShot(0, this, [this] {
-            if (!m_activatedOnce && isVisible())
-                FormActivate();
+            if (!m_actions.activatedOnce() && isVisible())
+                m_actions.FormActivate();
         });
     }
 }
@@ -357,15 +349,19 @@ void TfmVarnelo::closeEvent(QCloseEvent *event)
 
 void TfmVarnelo::FormDestroy()
 {
-    if (m_destroyed)
-        return;
-    m_destroyed = true;
+    m_actions.FormDestroy();
+}
+
+void TfmVarnelo::closeToolWindows()
+{
     m_tools.destroyAll();
-    // Failures while closing are not reported: the program is ending.
-    MainSettings(m_core.settings())
-        .writeOnClose(m_edPortaCom->text(), m_serverPanel.VPorta->text(),
-                      m_cbProtocolo->isChecked());
-    m_core.shutdown(m_cbCriaLog->isChecked());
+}
+
+MainView::Closing TfmVarnelo::closing() const
+{
+    return {KeptSettings{m_edPortaCom->text(), m_serverPanel.VPorta->text(),
+                         m_cbProtocolo->isChecked()},
+            false, m_cbCriaLog->isChecked()};
 }
 
 void TfmVarnelo::endApplication()
@@ -376,64 +372,57 @@ void TfmVarnelo::endApplication()
 
 void TfmVarnelo::BtSairClick()
 {
-    if (m_server->isListening())
-        m_server->closeListening();
-    endApplication();
+    m_actions.BtSairClick();
 }
 
 void TfmVarnelo::Sair1Click()
 {
-    m_core.stopServing();
-    endApplication();
+    m_actions.Sair1Click();
 }
 
 void TfmVarnelo::Diretrio1Click()
 {
-    m_core.platform().commands->winExec(QStringLiteral("explorer.exe ") + m_core.platform().folders.program,
-                                 true);
+    m_actions.Diretrio1Click();
 }
 
 void TfmVarnelo::GerenciadorDispositivo1Click()
 {
-    m_core.platform().commands->shellExecute(QStringLiteral("devmgmt.msc"), false);
+    m_actions.GerenciadorDispositivo1Click();
 }
 
 void TfmVarnelo::Pelmora1Click()
 {
-    // The same file whose presence shows the item: the local one, not the
-    // Windows spelling, which names nothing here.
-    m_core.platform().commands->winExec(QStringLiteral("Notepad.exe ") + LocalPathOf(kPelmoraFile), true);
+    m_actions.Pelmora1Click();
 }
 
 void TfmVarnelo::Relatorio1Click()
 {
-    const Platform &platform = m_core.platform();
-    (void)SaveCommissioningReport(
-        m_core.journal(),
-        {platform.clock->now(), QSysInfo::machineHostName(), m_core.session().LocalAddresses},
-        *platform.prompts, platform.folders.program);
+    m_actions.Relatorio1Click();
 }
 
 void TfmVarnelo::NetInfo1Click()
 {
-    m_core.platform().commands->winExec(QStringLiteral("cmd /k ncpa.cpl"), false);
+    m_actions.NetInfo1Click();
 }
 
 void TfmVarnelo::ConectaAuto1Click()
 {
-    (void)MainSettings(m_core.settings()).writeConnectAuto(m_menu.ConectaAuto1->isChecked());
+    m_actions.ConectaAuto1Click(m_menu.ConectaAuto1->isChecked());
 }
 
 void TfmVarnelo::DesativarAutoTeste1Click()
 {
-    (void)MainSettings(m_core.settings()).writeAutoTestWifi(m_menu.DesativarAutoTeste1->isChecked());
+    m_actions.DesativarAutoTeste1Click(m_menu.DesativarAutoTeste1->isChecked());
 }
 
 void TfmVarnelo::Parar1Click()
 {
-    const bool ticked = m_menu.Parar1->isChecked();
-    m_core.setStatusActive(ticked);
-    m_serverPanel.StatusAtivo1->setChecked(ticked);
+    m_actions.Parar1Click(m_menu.Parar1->isChecked());
+}
+
+void TfmVarnelo::showStatusActive(bool active)
+{
+    m_serverPanel.StatusAtivo1->setChecked(active);
 }
 
 void TfmVarnelo::setErrorPanelShown(bool shown)
@@ -448,11 +437,11 @@ void TfmVarnelo::setToolFactory(ToolWindows::Tool tool, ToolFactory factory)
 
 TfmVarnelo::ToolRequest TfmVarnelo::toolRequest() const
 {
+    const MainActions::ToolContext context = m_actions.toolContext();
     ToolRequest request;
-    request.selectedTerminal = m_server->SelectedTerminal();
-    if (!request.selectedTerminal.isEmpty())
-        request.selectedMac = m_server->grid().macOf(request.selectedTerminal);
-    request.localAddresses = m_core.session().LocalAddresses;
+    request.selectedTerminal = context.selectedTerminal;
+    request.selectedMac = context.selectedMac;
+    request.localAddresses = context.localAddresses;
     return request;
 }
 
@@ -480,7 +469,7 @@ void TfmVarnelo::ConfigTerm1Click()
         return;
     }
     ToolRequest request = toolRequest();
-    request.addresses = ConfigTermAddresses(m_server->grid().column(StatusGridModel::Ip),
-                                            request.selectedTerminal, m_core.session().LocalAddresses);
+    request.addresses = ConfigTermAddresses(m_actions.toolContext().gridAddresses,
+                                            request.selectedTerminal, request.localAddresses);
     openTool(ToolWindows::Tool::ConfigTerm, request);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: builds the controls over the core it is given, implements
-// the views the core's server, read handler and poll show on, runs the
-// window's part of start-up and close, and wires the main menu.
+// the views the core's server, read handler, poll and main actions show on,
+// and wires the main menu to those actions.
 
 #include "app/biometric_panel.h"
 #include "app/config_term_addresses.h"
@@ -12,6 +12,8 @@
 #include "app/peripheral_tests_panel.h"
 #include "app/server_panel.h"
 #include "app/tool_windows.h"
+#include "core/main_actions.h"
+#include "core/main_view.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -32,7 +34,7 @@ class TfmBiometrico;
 class TfmFinger;
 class VarneloCore;
 
-class TfmVarnelo : public QMainWindow
+class TfmVarnelo : public QMainWindow, private MainView
 {
     Q_OBJECT
 public:
@@ -61,6 +63,8 @@ public:
     // yet does nothing.
     void setToolFactory(ToolWindows::Tool tool, ToolFactory factory);
 
+    // The slots of the menu items and buttons: each hands its click, with the
+    // item's tick, to MainActions; the tool items open their windows.
     void FormActivate();
     void BtSairClick();
     void Sair1Click();
@@ -101,9 +105,19 @@ private:
     void buildUi();
     void connectHandlers();
     void FormCreate();
-    void applySettings();
     void FormDestroy();
-    void endApplication();
+
+    // MainView
+    void showPelmoraItem(bool present) override;
+    void showLocalAddresses(const QString &joined) override;
+    void showSettingsWriteError(const QString &text) override;
+    void showSettings(const MainSettingsValues &values, const VendorPrefixes &prefixes) override;
+    [[nodiscard]] bool connectAutoTicked() const override;
+    void showStatusActive(bool active) override;
+    void closeToolWindows() override;
+    [[nodiscard]] Closing closing() const override;
+    void endApplication() override;
+
     ToolRequest toolRequest() const;
     void openTool(ToolWindows::Tool tool, const ToolRequest &request);
     void registerBuiltInTools();
@@ -114,6 +128,7 @@ private:
     [[nodiscard]] int initialHeight() const;
 
     VarneloCore &m_core;
+    MainActions m_actions;
     ToolWindows m_tools;
     std::array<ToolFactory, static_cast<size_t>(ToolWindows::Tool::Count)> m_toolFactories;
 
@@ -136,10 +151,4 @@ private:
     std::unique_ptr<BiometricComponents> m_biometric;
     PeripheralTestsPanel m_peripheralTestsPanel;
     std::unique_ptr<PeripheralTestComponents> m_peripheralTests;
-
-    bool m_activatedOnce = false;
-    // A failed automatic start shows a message; the activation that follows
-    // its closing must not try again at once.
-    bool m_skipNextActivation = false;
-    bool m_destroyed = false;
 };

@@ -24,7 +24,7 @@ constexpr quint8 kBiometricRowUnused = 255;
 
 VarneloCore::VarneloCore(const Platform &platform, QObject *parent)
     : QObject(parent), m_platform(platform), m_settings(platform.folders.settingsFile()),
-      m_arp(*platform.commands, *platform.clock, VendorPrefixes(), tempFolderOf(platform.folders)),
+      m_arp(*platform.host, VendorPrefixes()),
       m_log(platform.folders.program)
 {
     m_tmStatus.setObjectName(QStringLiteral("tmStatus"));
@@ -83,7 +83,6 @@ bool VarneloCore::start()
     m_session.biometricRowStates.fill(kBiometricRowUnused);
     m_session.KnownCodes.clear();
     m_session.OsKind = m_platform.host->osKind();
-    m_arp.setOsKind(m_session.OsKind);
     m_session.LocalAddresses = FillLocalAddresses(m_platform.host->localAddresses());
     m_session.PrintPortLetter = QStringLiteral("h");
 
@@ -130,7 +129,6 @@ void VarneloCore::shutdown(bool logTicked)
         return;
     m_shutDown = true;
     m_session.KnownCodes.clear();
-    m_arp.deleteTempFile();
     if (logTicked && m_log.append(LogLines::windowClosed(m_platform.clock->now())) && m_server) {
         // The terminals still connected, one line each.
         for (const QString &ip : m_server->grid().column(StatusGridModel::Ip)) {

@@ -63,7 +63,8 @@ public:
 
     // The status poll on or off ("Status Ativo").
     void setStatusActive(bool active);
-    // Stops the timers and closes the server and every connection.
+    // Stops the timers and the server's listening; the connections stay until
+    // detach().
     void stopServing();
     // The close: the temporary ARP file goes, "Sistema Desativado" and the
     // terminals still connected go into Log.txt when logTicked, then

@@ -38,6 +38,7 @@ void EventOutput::monitor(const QString &name, const QString &message)
 HeadlessMonitor::HeadlessMonitor(VarneloCore &core, EventOutput &out, Options options,
                                  QObject *parent)
     : QObject(parent), m_core(core), m_out(out), m_options(std::move(options)),
+      m_actions({core, *this, QString(), {}}),
       m_serverView([this](const QString &text) { m_out.monitor(QStringLiteral("notice"), text); }),
       m_metrics(core.platform().clock->now())
 {
@@ -59,20 +60,14 @@ HeadlessMonitor::~HeadlessMonitor()
 
 bool HeadlessMonitor::start(QString *error)
 {
-    const Platform &platform = m_core.platform();
-    if (!m_core.start())
-        m_out.monitor(QStringLiteral("notice"),
-                      QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
-                          platform.folders.program + VarneloCore::kSettingsWriteFix);
-    const MainSettingsValues settings = MainSettings(m_core.settings()).read();
+    // Settings that could not be written are the defaults, as the window starts with.
+    const MainSettingsValues settings = m_actions.startUp().value_or(MainSettingsValues{});
     m_serverView.setPort(m_options.port != 0 ? QString::number(m_options.port)
                                              : settings.tcpPort);
     m_serverView.setProtocolMode(settings.protocol);
 
     // As "Conecta Auto" starts the window's server.
-    TerminalServer &server = m_core.server();
-    server.BtIniciarClick();
-    if (!server.isListening()) {
+    if (!m_actions.startServer()) {
         if (error)
             *error = QStringLiteral("the terminal server cannot listen on port %1")
                          .arg(m_serverView.portText());
@@ -98,11 +93,21 @@ void HeadlessMonitor::stop()
     if (m_stopped)
         return;
     m_stopped = true;
-    // Log.csv as "Salvar Log.csv" writes it, then the lines of a window's close.
-    m_core.logs().SalvarLogcsv1Click();
-    m_core.shutdown(true);
+    m_actions.FormDestroy();
     m_out.monitor(QStringLiteral("stopped"));
     emit finished();
+}
+
+void HeadlessMonitor::showSettingsWriteError(const QString &text)
+{
+    m_out.monitor(QStringLiteral("notice"), text);
+}
+
+MainView::Closing HeadlessMonitor::closing() const
+{
+    // Log.csv as "Salvar Log.csv" writes it, then the lines of a window's close
+    // with "Criar Log" ticked.
+    return {std::nullopt, true, true};
 }
 
 quint16 HeadlessMonitor::serverPort() const

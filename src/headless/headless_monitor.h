@@ -5,6 +5,8 @@
 // line and, when asked for, the fleet's metrics served for Prometheus. Stop()
 // writes Log.csv and the close lines of Log.txt as closing the window does.
 
+#include "core/main_actions.h"
+#include "core/main_view.h"
 #include "headless/fleet_metrics.h"
 #include "headless/headless_views.h"
 
@@ -43,7 +45,7 @@ private:
     quint64 m_lostTotal = 0;
 };
 
-class HeadlessMonitor final : public QObject
+class HeadlessMonitor final : public QObject, private MainView
 {
     Q_OBJECT
 public:
@@ -73,9 +75,15 @@ signals:
     void finished();
 
 private:
+    // MainView: the start-up's error is a notice line; the close writes Log.csv
+    // and the close lines of Log.txt, the settings file stays as it is.
+    void showSettingsWriteError(const QString &text) override;
+    [[nodiscard]] Closing closing() const override;
+
     VarneloCore &m_core;
     EventOutput &m_out;
     Options m_options;
+    MainActions m_actions;
     HeadlessServerView m_serverView;
     HeadlessReceptionView m_receptionView;
     FleetMetrics m_metrics;

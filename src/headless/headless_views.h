@@ -1,9 +1,9 @@
 #pragma once
 // The views the core shows on when there is no window: the memo is kept in
-// memory (it carries the connection list the server reads back and Log.csv
-// is made of), the boxes read as a technician leaves them at start except
-// that the log and the status poll are on, and whatever the server would put
-// on the status bar goes to a notice callback.
+// memory (it carries the connection list, and Log.csv is made of it), the
+// boxes read as a technician leaves them at start except that the log and the
+// status poll are on, and whatever the server would put on the status bar goes
+// to a notice callback.
 
 #include "server/error_list_view.h"
 #include "server/reception_view.h"
@@ -15,10 +15,6 @@
 class HeadlessServerView final : public ServerView
 {
 public:
-    // Lines kept at most; the oldest lines that are not an open connection go
-    // first, so a terminal that sends for days cannot fill the memory.
-    static constexpr int kMaxMemoLines = 20000;
-
     explicit HeadlessServerView(std::function<void(const QString &)> notice)
         : m_notice(std::move(notice))
     {
@@ -32,9 +28,17 @@ public:
     [[nodiscard]] int memoLineCount() const override { return int(m_memo.size()); }
     [[nodiscard]] QString memoLine(int index) const override { return m_memo.value(index); }
     [[nodiscard]] bool memoEmpty() const override { return m_memo.isEmpty(); }
+    // Past kMaxMemoLines the oldest lines that are not an open connection go
+    // first.
     void addMemoLine(const QString &line) override;
     void replaceMemoLine(int index, const QString &line) override;
-    void clearMemo() override { m_memo.clear(); }
+    void addConnectionLine(quint64 key, const QString &line) override;
+    void replaceConnectionLine(quint64 key, const QString &line) override;
+    void clearMemo() override
+    {
+        m_memo.clear();
+        m_keys.clear();
+    }
 
     void setStatusPanel(int panel, const QString &text) override;
     void setStatusHint(const QString &) override {}
@@ -53,6 +57,8 @@ private:
     void trim();
 
     QStringList m_memo;
+    // Beside each memo line, the key of the open connection it shows, or 0.
+    QList<quint64> m_keys;
     QString m_port;
     bool m_protocolMode = false;
     std::function<void(const QString &)> m_notice;

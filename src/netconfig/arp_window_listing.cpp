@@ -1,7 +1,6 @@
 #include "netconfig/arp_window_listing.h"
 
-#include "network/arp_listing.h"
-#include "platform/cp1252.h"
+#include "platform/arp_entries.h"
 
 namespace {
 
@@ -25,17 +24,14 @@ QStringList ArpWindowHeader(const QStringList &localAddresses)
     return lines;
 }
 
-QList<ArpWindowLine> ArpWindowEntries(const QByteArray &listing, const VendorPrefixes &prefixes)
+QList<ArpWindowLine> ArpWindowEntries(const QList<ArpEntry> &entries,
+                                      const VendorPrefixes &prefixes)
 {
     QList<ArpWindowLine> lines;
-    for (const QByteArray &raw : listing.split('\n')) {
-        const ArpListingLine line = ParseArpListingLine(Cp1252::toUnicode(raw));
-        if (line.kind == ArpListingLine::Kind::End)
-            break;
-        if (line.kind != ArpListingLine::Kind::Entry)
-            continue;
-        lines.append({QStringLiteral("  ") + PadRight(line.ip, kAddressColumn) + line.mac,
-                      prefixes.containedIn(line.mac)});
+    for (const ArpEntry &entry : entries) {
+        const QString mac = entry.macDigits();
+        lines.append({QStringLiteral("  ") + PadRight(entry.address, kAddressColumn) + mac,
+                      prefixes.containedIn(mac)});
     }
     return lines;
 }

@@ -4,7 +4,6 @@
 
 #include "network/vendor_prefixes.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,9 +21,11 @@ struct ArpWindowLine
 // heading, each an element.
 [[nodiscard]] QStringList ArpWindowHeader(const QStringList &localAddresses);
 
-// Every entry of an "arp -a" listing (cp1252 bytes) as two blanks, the address
-// padded to 20 and the MAC; the listing ends at "--end--".
-[[nodiscard]] QList<ArpWindowLine> ArpWindowEntries(const QByteArray &listing,
+struct ArpEntry;
+
+// Every entry of the ARP table, in its order, as two blanks, the address
+// padded to 20 and the MAC's twelve digits.
+[[nodiscard]] QList<ArpWindowLine> ArpWindowEntries(const QList<ArpEntry> &entries,
                                                     const VendorPrefixes &prefixes);
 
 struct PickedArpLine

@@ -1,6 +1,5 @@
 #include "netconfig/tfm_arp.h"
 
-#include "platform/local_addresses.h"
 #include "platform/screen_fit.h"
 
 #include <QEvent>
@@ -20,11 +19,9 @@ constexpr int kHeight = 300;
 
 } // namespace
 
-TfmARP::TfmARP(CommandRunner &commands, const Clock &clock, const HostInfo &host,
-               QString tempFolder, VendorPrefixes prefixes, QStringList localAddresses, Pick pick,
+TfmARP::TfmARP(const HostInfo &host, VendorPrefixes prefixes, QStringList localAddresses, Pick pick,
                QWidget *parent)
-    : QWidget(parent, Qt::Window), m_host(host),
-      m_listing(commands, clock, std::move(tempFolder), std::move(prefixes)),
+    : QWidget(parent, Qt::Window), m_listing(host, std::move(prefixes)),
       m_localAddresses(std::move(localAddresses)), m_pick(std::move(pick))
 {
     setObjectName(QStringLiteral("fmARP"));
@@ -63,11 +60,7 @@ void TfmARP::FormActivate()
         const QRect frame = frameGeometry();
         move(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
     }
-    m_osKind = m_host.osKind();
-    // The listing owns its wait, and the listing is this window's: a window
-    // closed during a fallback wait is never shown the lines.
-    m_listing.ListArpTable(m_localAddresses, m_osKind,
-                           [this](const QList<ArpWindowLine> &lines) { showLines(lines); });
+    showLines(m_listing.ListArpTable(m_localAddresses));
 }
 
 void TfmARP::showLines(const QList<ArpWindowLine> &lines)

@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <functional>
 
-class HostInfo;
 class QTextEdit;
 
 class TfmARP : public QWidget
@@ -18,15 +17,12 @@ public:
     // The UDP window's side of a pick.
     using Pick = std::function<void(const PickedArpLine &)>;
 
-    TfmARP(CommandRunner &commands, const Clock &clock, const HostInfo &host, QString tempFolder,
-           VendorPrefixes prefixes, QStringList localAddresses, Pick pick,
+    TfmARP(const HostInfo &host, VendorPrefixes prefixes, QStringList localAddresses, Pick pick,
            QWidget *parent = nullptr);
 
     void FormActivate();
     // The line under pos (viewport coordinates) is picked.
     void RichEdit1MouseDown(const QPoint &pos);
-
-    [[nodiscard]] ArpTableListing &listing() { return m_listing; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -35,10 +31,8 @@ protected:
 private:
     void showLines(const QList<ArpWindowLine> &lines);
 
-    const HostInfo &m_host;
     ArpTableListing m_listing;
     QStringList m_localAddresses;
     Pick m_pick;
-    QString m_osKind;
     QTextEdit *m_richEdit1 = nullptr;
 };

@@ -70,8 +70,7 @@ TfmUDP::TfmUDP(Setup setup, UdpWindowState &state, QWidget *parent)
     m_udp.bind(QHostAddress(QHostAddress::AnyIPv4), 0);
 
     m_addressing = new UdpAddressing(
-        UdpAddressing::Parts{m_w, state, *m_ping, m_udp, m_clientSocket1,
-                             *m_setup.platform.commands, m_setup.platform.folders.temp,
+        UdpAddressing::Parts{m_w, state, *m_ping, m_udp, m_clientSocket1, *m_setup.platform.host,
                              m_setup.prefixes, m_setup.localAddresses, m_setup.pelmoraFolder},
         this);
     m_finder = new TerminalFinder(m_w, m_ping, *m_setup.platform.prompts, this);
@@ -87,8 +86,7 @@ TfmUDP::~TfmUDP()
 TfmARP *TfmUDP::makeArpWindow()
 {
     const Platform &p = m_setup.platform;
-    return new TfmARP(*p.commands, *p.clock, *p.host, p.folders.temp, m_setup.prefixes,
-                      m_setup.localAddresses,
+    return new TfmARP(*p.host, m_setup.prefixes, m_setup.localAddresses,
                       [this](const PickedArpLine &picked) { pickTerminal(picked); });
 }
 

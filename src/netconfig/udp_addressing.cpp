@@ -27,8 +27,8 @@ const QString kNoGateway = QStringLiteral("0.0.0.0");
 
 UdpAddressing::UdpAddressing(Parts parts, QObject *parent)
     : QObject(parent), m_w(parts.widgets), m_state(parts.state), m_ping(parts.ping),
-      m_udp(parts.udp), m_tcp(parts.ClientSocket1), m_commands(parts.commands),
-      m_tempFolder(std::move(parts.tempFolder)), m_prefixes(std::move(parts.prefixes)),
+      m_udp(parts.udp), m_tcp(parts.ClientSocket1), m_host(parts.host),
+      m_prefixes(std::move(parts.prefixes)),
       m_localAddresses(std::move(parts.localAddresses)), m_pelmoraFolder(parts.pelmoraFolder)
 {
 }
@@ -49,7 +49,7 @@ void UdpAddressing::OpenUdpWindow(const QString &ip, const QString &mac)
     const QString firstLocal = m_localAddresses.isEmpty() ? QString() : m_localAddresses.first();
     const NetworkInfo info = firstLocal.isEmpty()
                                  ? NetworkInfo{}
-                                 : ReadNetworkInfo(m_commands, m_tempFolder, firstLocal);
+                                 : ReadNetworkInfo(m_host, firstLocal);
     const UdpOpening plan = PlanUdpOpening({ip, mac}, m_localAddresses, info, m_pelmoraFolder);
 
     m_w.cbIP_Remoto->clear();

@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <functional>
 
-class CommandRunner;
+class HostInfo;
 class QTcpSocket;
 class QUdpSocket;
 class WindowPing;
@@ -32,8 +32,7 @@ public:
         WindowPing &ping;
         QUdpSocket &udp;
         QTcpSocket &ClientSocket1;
-        CommandRunner &commands;
-        QString tempFolder;
+        const HostInfo &host;
         VendorPrefixes prefixes;
         QStringList localAddresses;
         bool pelmoraFolder = false;
@@ -98,8 +97,7 @@ private:
     WindowPing &m_ping;
     QUdpSocket &m_udp;
     QTcpSocket &m_tcp;
-    CommandRunner &m_commands;
-    QString m_tempFolder;
+    const HostInfo &m_host;
     VendorPrefixes m_prefixes;
     QStringList m_localAddresses;
     bool m_pelmoraFolder;

@@ -5,8 +5,8 @@
 #include "peripherals/commands.h"
 #include "peripherals/fmr_template.h"
 #include "platform/clock.h"
-#include "platform/command_runner.h"
 #include "platform/cp1252.h"
+#include "platform/desktop.h"
 #include "server/session_state.h"
 #include "server/terminal_server.h"
 
@@ -25,8 +25,7 @@ namespace {
 
 constexpr quint8 kAllOff = 0xFF;
 constexpr int kEsc = 27;
-constexpr int kHeadingRow = 0;
-constexpr int kMinRows = 2;
+constexpr int kMinRows = 1;
 
 QString text(const QByteArray &bytes)
 {
@@ -37,7 +36,7 @@ QString text(const QByteArray &bytes)
 
 BiometricMonitor::BiometricMonitor(Parts parts)
     : m_server(parts.server), m_session(parts.session), m_view(parts.view), m_clock(parts.clock),
-      m_commands(parts.commands), m_programFolder(std::move(parts.programFolder)),
+      m_desktop(parts.desktop), m_programFolder(std::move(parts.programFolder)),
       m_timer1(parts.Timer1), m_closed(std::move(parts.closed))
 {
     reset();
@@ -59,7 +58,7 @@ void BiometricMonitor::setCell(int row, int column, const QString &value)
 
 int BiometricMonitor::rowOf(const QString &address) const
 {
-    for (int row = kHeadingRow + 1; row < m_grid.rowCount(); ++row) {
+    for (int row = 0; row < m_grid.rowCount(); ++row) {
         if (cell(row, Ip) == address)
             return row;
     }
@@ -91,8 +90,7 @@ void BiometricMonitor::reset()
     m_grid.clear();
     m_grid.setColumnCount(ColumnCount);
     m_grid.setRowCount(kMinRows);
-    for (int column = 0; column < ColumnCount; ++column)
-        setCell(kHeadingRow, column, kHeadings.at(column));
+    m_grid.setHorizontalHeaderLabels(kHeadings);
 }
 
 void BiometricMonitor::btnLimparClick()
@@ -126,7 +124,7 @@ void BiometricMonitor::registerTerminal(const QString &address)
 void BiometricMonitor::markOffline(const QString &address)
 {
     const int row = rowOf(address);
-    if (row > 0)
+    if (row >= 0)
         setCell(row, Bio, BiometricDecoder::kOffline);
 }
 
@@ -164,7 +162,7 @@ void BiometricMonitor::updateStatusPanels()
         return;
     }
     int terminals = 0;
-    for (int row = kHeadingRow + 1; row < m_grid.rowCount(); ++row)
+    for (int row = 0; row < m_grid.rowCount(); ++row)
         terminals += cell(row, Ip).isEmpty() ? 0 : 1;
     m_view.setStatusPanel(0, QStringLiteral("Socket Ativo:[%1]").arg(m_server.listeningPort()));
     m_view.setStatusPanel(
@@ -190,7 +188,7 @@ void BiometricMonitor::showTemplate(int row, const QString &address, const QByte
 
 void BiometricMonitor::toggleOutput(int row, int column)
 {
-    if (row <= kHeadingRow || row >= m_grid.rowCount() || cell(row, Ip).isEmpty())
+    if (row < 0 || row >= m_grid.rowCount() || cell(row, Ip).isEmpty())
         return;
     const quint8 bit = column == S1 ? 0x01 : 0x02;
     quint8 &state = stateOf(row);
@@ -216,18 +214,18 @@ void BiometricMonitor::sgStatusSelectCell(int column, int row)
 
 void BiometricMonitor::sgStatusDblClick(int column, int row)
 {
-    if (column != Template || row <= kHeadingRow)
+    if (column != Template || row < 0)
         return;
     const QString name = cell(row, Template);
     if (!name.isEmpty() && QFile::exists(templateFolder() + name))
-        m_commands.winExec(QStringLiteral("Notepad.exe ") + templateFolder() + name, true);
+        m_desktop.openFile(templateFolder() + name);
 }
 
 void BiometricMonitor::Timer1Timer()
 {
     m_timer1.stop();
     m_selector = !m_selector;
-    for (int row = kHeadingRow + 1; row < m_grid.rowCount(); ++row) {
+    for (int row = 0; row < m_grid.rowCount(); ++row) {
         if (!cell(row, Ip).isEmpty())
             toggleOutput(row, m_selector ? S1 : S2);
     }
@@ -245,7 +243,7 @@ void BiometricMonitor::cbAcionamentoClick()
 
 void BiometricMonitor::tbExplorerClick()
 {
-    m_commands.winExec(QStringLiteral("explorer.exe ") + m_programFolder, true);
+    m_desktop.openFolder(m_programFolder);
 }
 
 void BiometricMonitor::mmTemplateKeyPress(int key)

@@ -11,7 +11,7 @@
 
 class BiometricView;
 class Clock;
-class CommandRunner;
+class Desktop;
 class QTimer;
 class TerminalServer;
 struct SessionState;
@@ -41,7 +41,7 @@ public:
         SessionState &session; // the output state of each row
         BiometricView &view;
         const Clock &clock;
-        CommandRunner &commands;
+        Desktop &desktop;
         QString programFolder; // ends in '/'
         QTimer &Timer1;
         std::function<void()> closed; // the window closed: monitoring ends
@@ -49,7 +49,8 @@ public:
 
     explicit BiometricMonitor(Parts parts);
 
-    // The grid as a string grid: row 0 the headings, rows 1 on the terminals.
+    // The grid: one row per terminal from row 0, the headings as its
+    // horizontal header (kHeadings).
     [[nodiscard]] QStandardItemModel &grid() { return m_grid; }
     [[nodiscard]] QString cell(int row, int column) const;
     [[nodiscard]] int rowOf(const QString &address) const; // -1 when absent
@@ -90,7 +91,7 @@ private:
     SessionState &m_session;
     BiometricView &m_view;
     const Clock &m_clock;
-    CommandRunner &m_commands;
+    Desktop &m_desktop;
     QString m_programFolder;
     QTimer &m_timer1;
     std::function<void()> m_closed;

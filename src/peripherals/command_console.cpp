@@ -4,7 +4,7 @@
 #include "peripherals/commands.h"
 #include "peripherals/decimal_notation.h"
 #include "peripherals/peripheral_view.h"
-#include "platform/command_runner.h"
+#include "platform/desktop.h"
 #include "platform/prompts.h"
 #include "server/server_view.h"
 #include "server/terminal_server.h"
@@ -38,7 +38,7 @@ bool isSeparator(char c)
 
 CommandConsole::CommandConsole(Parts parts)
     : m_server(parts.server), m_view(parts.view), m_memo(parts.memo), m_prompts(parts.prompts),
-      m_commands(parts.commands), m_programFolder(std::move(parts.programFolder)),
+      m_desktop(parts.desktop), m_programFolder(std::move(parts.programFolder)),
       m_enviaClick(std::move(parts.enviaClick))
 {
 }
@@ -183,7 +183,7 @@ void CommandConsole::Abrir1Click()
             return;
         }
     }
-    m_commands.winExec(QStringLiteral("Notepad.exe ") + path, true);
+    m_desktop.openFile(path);
 }
 
 void CommandConsole::Carregar1Click()

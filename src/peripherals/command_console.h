@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class CommandRunner;
+class Desktop;
 class PeripheralView;
 class Prompts;
 class ServerView;
@@ -29,7 +29,7 @@ public:
         PeripheralView &view;
         ServerView &memo;
         Prompts &prompts;
-        CommandRunner &commands;
+        Desktop &desktop;
         QString programFolder; // with its trailing separator
         // Clicks "Enviar" (Enter in the box).
         std::function<void()> enviaClick;
@@ -82,7 +82,7 @@ private:
     PeripheralView &m_view;
     ServerView &m_memo;
     Prompts &m_prompts;
-    CommandRunner &m_commands;
+    Desktop &m_desktop;
     QString m_programFolder;
     std::function<void()> m_enviaClick;
     QList<QByteArray> m_history; // decoded commands, newest first

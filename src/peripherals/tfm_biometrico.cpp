@@ -38,7 +38,7 @@ bool isInputOrOutput(int column)
 }
 
 // sgStatusDrawCell: the state cells of terminal rows are drawn as the
-// legend's icons, every other cell as its text; row 0 as headings.
+// legend's icons, every other cell as its text.
 class StateCellDelegate final : public QStyledItemDelegate
 {
 public:
@@ -49,11 +49,6 @@ public:
     {
         const int column = index.column();
         const bool stateColumn = column == BiometricMonitor::Bio || isInputOrOutput(column);
-        if (index.row() == 0) {
-            painter->fillRect(option.rect, option.palette.button());
-            painter->drawText(option.rect, Qt::AlignCenter, index.data().toString());
-            return;
-        }
         if (!stateColumn) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -64,6 +59,27 @@ public:
             return;
         const QPoint at = option.rect.center() - QPoint(icon.width() / 2, icon.height() / 2);
         painter->drawPixmap(at, icon);
+    }
+};
+
+// The headings over the grid, drawn as a fixed row of the grid: the button
+// colour with the title centred, as tall as a row.
+class HeadingRow final : public QHeaderView
+{
+public:
+    explicit HeadingRow(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        painter->fillRect(rect, palette().button());
+        painter->drawText(rect, Qt::AlignCenter,
+                          model() ? model()->headerData(logicalIndex, orientation()).toString()
+                                  : QString());
     }
 };
 
@@ -105,7 +121,9 @@ TfmBiometrico::TfmBiometrico(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Quorvel Tecnologia - RX-LUM"));
 
     m_sgStatus = named(new QTableView(this), "sgStatus");
-    m_sgStatus->horizontalHeader()->hide();
+    m_sgStatus->setHorizontalHeader(new HeadingRow(m_sgStatus));
+    m_sgStatus->horizontalHeader()->setFixedHeight(
+        m_sgStatus->verticalHeader()->defaultSectionSize());
     m_sgStatus->verticalHeader()->hide();
     m_sgStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sgStatus->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,7 @@
 #include "platform/network_interfaces.h"
 
+#include <QHostAddress>
+#include <QtEndian>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -9,6 +11,9 @@
 #include <sys/socket.h>
 
 namespace {
+
+constexpr unsigned kRouteUp = 0x1;
+constexpr unsigned kRouteGateway = 0x2;
 
 QString dotted(const sockaddr *address)
 {
@@ -32,6 +37,16 @@ QString hardwareAddress(const sockaddr *address)
         mac += QStringLiteral("%1").arg(link->sll_addr[i], 2, 16, QLatin1Char('0'));
     }
     return mac == QLatin1String("00:00:00:00:00:00") ? QString() : mac;
+}
+
+QString dottedFromRouteField(const QByteArray &field, bool *ok)
+{
+    // The kernel prints the address, held in network byte order, as one
+    // host-order hex number: 0100A8C0 is 192.168.0.1 on a little-endian PC.
+    const quint32 raw = field.toUInt(ok, 16);
+    if (!*ok)
+        return {};
+    return QHostAddress(qFromBigEndian(raw)).toString();
 }
 
 } // namespace
@@ -67,4 +82,37 @@ QList<NetworkInterface> systemInterfaces()
     }
     freeifaddrs(list);
     return interfaces;
+}
+
+QHash<QString, QString> parseDefaultGateways(const QByteArray &procNetRoute)
+{
+    QHash<QString, QString> gateways;
+    QHash<QString, quint32> metrics;
+    for (const QByteArray &line : procNetRoute.split('\n')) {
+        // Iface Destination Gateway Flags RefCnt Use Metric Mask ...
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 8)
+            continue;
+        bool destinationOk = false;
+        bool flagsOk = false;
+        bool metricOk = false;
+        bool maskOk = false;
+        bool gatewayOk = false;
+        const quint32 destination = fields[1].toUInt(&destinationOk, 16);
+        const unsigned flags = fields[3].toUInt(&flagsOk, 16);
+        const quint32 metric = fields[6].toUInt(&metricOk);
+        const quint32 mask = fields[7].toUInt(&maskOk, 16);
+        const QString gateway = dottedFromRouteField(fields[2], &gatewayOk);
+        if (!destinationOk || !flagsOk || !metricOk || !maskOk || !gatewayOk)
+            continue;
+        if (destination != 0 || mask != 0 ||
+            (flags & (kRouteUp | kRouteGateway)) != (kRouteUp | kRouteGateway))
+            continue;
+        const QString iface = QString::fromLatin1(fields[0]);
+        if (!gateways.contains(iface) || metric < metrics.value(iface)) {
+            gateways.insert(iface, gateway);
+            metrics.insert(iface, metric);
+        }
+    }
+    return gateways;
 }

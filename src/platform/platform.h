@@ -6,7 +6,7 @@
 
 class Prompts;
 class IcmpEcho;
-class CommandRunner;
+class Desktop;
 class HostInfo;
 class Clock;
 
@@ -14,7 +14,7 @@ struct Platform
 {
     Prompts *prompts = nullptr;
     IcmpEcho *icmp = nullptr;
-    CommandRunner *commands = nullptr;
+    Desktop *desktop = nullptr;
     HostInfo *host = nullptr;
     Clock *clock = nullptr;
     Folders folders;

@@ -86,19 +86,6 @@ QString openLine(const QString &ip, const QDateTime &now)
     return OverwriteAt(line, kCloseColumn, kOpenMarker);
 }
 
-int findOpenLine(const QStringList &lines, const QString &ip)
-{
-    // The address is the line's first field: "127.0.0.5" must not close the
-    // line of "127.0.0.55".
-    const QString field = ip + QLatin1Char(' ');
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        if (!ip.isEmpty() && line.startsWith(field) && line.contains(kOpenMarker))
-            return i;
-    }
-    return -1;
-}
-
 QString closeLine(const QString &line, const QDateTime &now)
 {
     const QDateTime connected = connectionTime(line, now);
@@ -116,3 +103,113 @@ QString unsentOutputLine(const QString &ip, qint64 unsentBytes)
 }
 
 } // namespace ConnectionList
+
+QString ConnectionEntry::line() const
+{
+    const QString opened = ConnectionList::openLine(address, connectedAt);
+    return closedAt ? ConnectionList::closeLine(opened, *closedAt) : opened;
+}
+
+ConnectionListModel::ConnectionListModel(int maxClosed, QObject *parent)
+    : QAbstractListModel(parent), m_maxClosed(std::max(maxClosed, 0))
+{
+}
+
+int ConnectionListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+}
+
+QVariant ConnectionListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const ConnectionEntry &entry = m_entries.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return entry.line();
+    case AddressRole:
+        return entry.address;
+    case ConnectedAtRole:
+        return entry.connectedAt;
+    case ClosedAtRole:
+        return entry.closedAt.value_or(QDateTime());
+    case OpenRole:
+        return entry.isOpen();
+    default:
+        return {};
+    }
+}
+
+ConnectionEntry ConnectionListModel::entryAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return m_entries.at(row);
+}
+
+int ConnectionListModel::findOpen(const QString &address) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        const ConnectionEntry &entry = m_entries.at(row);
+        if (entry.isOpen() && entry.address == address)
+            return row;
+    }
+    return -1;
+}
+
+int ConnectionListModel::findAny(const QString &address) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        if (m_entries.at(row).address == address)
+            return row;
+    }
+    return -1;
+}
+
+ConnectionEntry ConnectionListModel::open(const QString &address, const QDateTime &now)
+{
+    const ConnectionEntry entry{++m_lastKey, address, now, std::nullopt};
+    beginInsertRows({}, rowCount(), rowCount());
+    m_entries.append(entry);
+    endInsertRows();
+    return entry;
+}
+
+std::optional<ConnectionEntry> ConnectionListModel::close(const QString &address,
+                                                          const QDateTime &now)
+{
+    if (address.isEmpty())
+        return std::nullopt;
+    const int row = findOpen(address);
+    if (row < 0)
+        return std::nullopt;
+    m_entries[row].closedAt = now;
+    const ConnectionEntry closed = m_entries.at(row);
+    ++m_closed;
+    emit dataChanged(index(row), index(row));
+    while (m_closed > m_maxClosed)
+        dropOldestClosed();
+    return closed;
+}
+
+void ConnectionListModel::dropOldestClosed()
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        if (m_entries.at(row).isOpen())
+            continue;
+        beginRemoveRows({}, row, row);
+        m_entries.removeAt(row);
+        --m_closed;
+        endRemoveRows();
+        return;
+    }
+}
+
+void ConnectionListModel::clear()
+{
+    beginResetModel();
+    m_entries.clear();
+    m_closed = 0;
+    endResetModel();
+}

@@ -9,6 +9,10 @@
 class ServerView
 {
 public:
+    // Lines a memo keeps at most: a terminal that sends for days must not fill
+    // the memory. Past it the oldest lines go, never the first (the header).
+    static constexpr int kMaxMemoLines = 20000;
+
     virtual ~ServerView() = default;
 
     // The memo mmDados, line by line.
@@ -24,6 +28,13 @@ public:
             addMemoLine(line);
     }
     virtual void replaceMemoLine(int index, const QString &line) = 0;
+    // A line of the connection list, added like any other and remembered under
+    // key, so that it can be rewritten when its connection closes wherever it
+    // has moved since. A memo that must drop lines keeps it while it is open.
+    virtual void addConnectionLine(quint64 key, const QString &line) = 0;
+    // Rewrites the line added under key and forgets the key; nothing when the
+    // memo no longer has that line (it was cleared since).
+    virtual void replaceConnectionLine(quint64 key, const QString &line) = 0;
     // Empties the memo and sets its font back to normal style and black.
     virtual void clearMemo() = 0;
 

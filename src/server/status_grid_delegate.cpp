@@ -1,6 +1,5 @@
 #include "server/status_grid_delegate.h"
 
-#include "network/classify_mac.h"
 #include "server/status_grid_model.h"
 
 #include <QPainter>
@@ -12,18 +11,6 @@ constexpr int kMarkerIndent = 4;
 constexpr int kMarkerWidth = 16;
 constexpr int kMarkerHeight = 13;
 } // namespace
-
-MacCellStyle MacCellStyleFor(int macClass)
-{
-    switch (macClass) {
-    case kMacBlank:
-        return {QColor(Qt::yellow), QColor(Qt::black), true};
-    case kMacInRange:
-        return {QColor(Qt::white), QColor(Qt::black), false};
-    default:
-        return {QColor(Qt::red), QColor(Qt::white), true};
-    }
-}
 
 QPixmap SelectionMarker()
 {
@@ -39,28 +26,29 @@ QPixmap SelectionMarker()
     return pixmap;
 }
 
-StatusGridDelegate::StatusGridDelegate(VendorPrefixes prefixes, QObject *parent)
-    : QStyledItemDelegate(parent), m_prefixes(std::move(prefixes)), m_marker(SelectionMarker())
+StatusGridDelegate::StatusGridDelegate(QObject *parent)
+    : QStyledItemDelegate(parent), m_marker(SelectionMarker())
 {
 }
 
 void StatusGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (index.column() == StatusGridModel::Mac && !text.isEmpty()) {
-        const MacCellStyle style = MacCellStyleFor(ClassifyMac(text, m_prefixes));
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.isValid()) {
         painter->save();
-        painter->fillRect(option.rect, style.background);
+        painter->fillRect(option.rect, background.value<QColor>());
         QFont font = option.font;
-        font.setBold(style.bold);
+        font.setBold(index.data(StatusGridModel::BoldRole).toBool());
         painter->setFont(font);
-        painter->setPen(style.text);
-        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, text);
+        painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop,
+                          index.data(Qt::DisplayRole).toString());
         painter->restore();
         return;
     }
     QStyledItemDelegate::paint(painter, option, index);
-    if (index.column() == StatusGridModel::Marker && text == StatusGridModel::kMarkerText)
+    if (index.column() == StatusGridModel::Marker &&
+        index.data(StatusGridModel::SelectedRole).toBool())
         painter->drawPixmap(option.rect.left() + kMarkerIndent, option.rect.top(), m_marker);
 }

@@ -112,12 +112,14 @@ void StatusPoller::onEcho(const QString &address, quint64 generation, const Echo
         pollNext();
         return;
     }
-    grid.setCell(row, StatusGridModel::Ping,
-                 PingLadder::cellText(slot.PingTimeout, reply.elapsedMs));
+    grid.editRow(row, [&](TerminalRow &r) {
+        r.timeoutMs = slot.PingTimeout;
+        r.echoElapsedMs = reply.elapsedMs;
+    });
     PingLadder::applyElapsed(slot, reply.elapsedMs);
 
     TerminalServer::AutoReset &autoReset = m_server.autoReset();
-    if (grid.cell(row, StatusGridModel::Mac) == kMacUnknown &&
+    if (grid.rowAt(row).macState == TerminalRow::MacState::Unknown &&
         autoReset.gridResets < kMaxGridResets) {
         if (autoReset.unresolvedTicks <= kTicksBeforeGridReset) {
             ++autoReset.unresolvedTicks;

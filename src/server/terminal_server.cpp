@@ -58,14 +58,10 @@ TerminalServer::TerminalServer(Parts parts, QObject *parent)
 {
     m_server.setObjectName(QStringLiteral("Servidor"));
     connect(&m_server, &QTcpServer::newConnection, this, &TerminalServer::onNewConnection);
-    // A listing that needed its fallback wait brings its MACs after the rows
-    // were made: the rows are made again with them.
-    m_arp.setLateListingHandler([this] { rebuildGrid(QString()); });
 }
 
 TerminalServer::~TerminalServer()
 {
-    m_arp.setLateListingHandler({});
     // Closing at destruction must not run the disconnect steps against a
     // window that is going away.
     for (const Connection &c : std::as_const(m_connections)) {
@@ -87,10 +83,14 @@ void TerminalServer::BtIniciarClick()
     m_view.setStatusHint(QString());
     resetCounters();
     m_view.clearMemo();
-    m_grid.clearColumn(StatusGridModel::Marker);
-    m_grid.clearColumn(StatusGridModel::Ip);
+    m_connectionList.clear();
+    for (int row = 0; row < m_grid.rowCount(); ++row) {
+        m_grid.editRow(row, [](TerminalRow &r) {
+            r.selected = false;
+            r.address.clear();
+        });
+    }
     m_grid.setRowCount(1);
-    m_arp.deleteTempFile();
 
     if (m_started)
         stop();
@@ -218,14 +218,9 @@ void TerminalServer::ServidorAccept(QTcpSocket *connection)
     else if (!m_tmStatus.isActive())
         m_tmStatus.start();
 
-    m_selection.dataLineIndex = -1;
-    for (int i = 0; i < m_view.memoLineCount(); ++i) {
-        if (m_view.memoLine(i).contains(address)) {
-            m_selection.dataLineIndex = i;
-            break;
-        }
-    }
-    m_view.addMemoLine(ConnectionList::openLine(address, m_clock.now()));
+    m_selection.dataLineIndex = m_connectionList.findAny(address);
+    const ConnectionEntry opened = m_connectionList.open(address, m_clock.now());
+    m_view.addConnectionLine(opened.key, opened.line());
 
     TerminalSlot &slot = m_slots[address];
     slot.PingTimeout = TerminalSlot::kBaseTimeoutMs;
@@ -268,12 +263,8 @@ void TerminalServer::closeConnection(QTcpSocket *connection)
 void TerminalServer::ServidorClientDisconnect(const QString &address)
 {
     const QDateTime now = m_clock.now();
-    QStringList lines;
-    for (int i = 0; i < m_view.memoLineCount(); ++i)
-        lines.append(m_view.memoLine(i));
-    const int line = ConnectionList::findOpenLine(lines, address);
-    if (line >= 0)
-        m_view.replaceMemoLine(line, ConnectionList::closeLine(lines.at(line), now));
+    if (const std::optional<ConnectionEntry> closed = m_connectionList.close(address, now))
+        m_view.replaceConnectionLine(closed->key, closed->line());
 
     if (address == m_selection.SelectedTerminal)
         m_selection.SelectedTerminal.clear();
@@ -401,14 +392,14 @@ QString TerminalServer::ResolveTerminalRow(const QString &ip)
 void TerminalServer::sgStatusSelectCell(int row)
 {
     if (row < 0 || row >= m_grid.rowCount()) {
-        m_selection.SelectedTerminal = m_grid.cell(0, StatusGridModel::Ip);
+        m_selection.SelectedTerminal = m_grid.rowAt(0).address;
         return;
     }
-    const QString ip = m_grid.cell(row, StatusGridModel::Ip);
+    const QString ip = m_grid.rowAt(row).address;
     if (ip.isEmpty())
         return;
-    m_grid.clearColumn(StatusGridModel::Marker);
-    m_grid.setCell(row, StatusGridModel::Marker, StatusGridModel::kMarkerText);
+    m_grid.clearSelection();
+    m_grid.editRow(row, [](TerminalRow &r) { r.selected = true; });
     m_selection.SelectedTerminal = ip;
 }
 

@@ -4,6 +4,7 @@
 // the status grid and the selected terminal, and the one send path to a
 // terminal that the echo and every test use.
 
+#include "server/connection_list.h"
 #include "server/peripheral_test_events.h"
 #include "server/status_grid_model.h"
 #include "server/terminal_rows.h"
@@ -88,6 +89,9 @@ public:
     [[nodiscard]] const QString &SelectedTerminal() const { return m_selection.SelectedTerminal; }
     void setSelectedTerminal(const QString &ip) { m_selection.SelectedTerminal = ip; }
     [[nodiscard]] StatusGridModel &grid() { return m_grid; }
+    // Every connection accepted since the memo was last cleared by the server,
+    // as the memo's connection list shows it.
+    [[nodiscard]] const ConnectionListModel &connectionList() const { return m_connectionList; }
     [[nodiscard]] TerminalSlots &terminalSlots() { return m_slots; }
     [[nodiscard]] ArpMacTable &arp() { return m_arp; }
     // Where the peripheral tests announce what they ran on which terminal.
@@ -149,6 +153,7 @@ private:
     QList<Connection> m_connections;
     TerminalSlots m_slots;
     StatusGridModel m_grid;
+    ConnectionListModel m_connectionList;
     TerminalSelection m_selection;
     AutoReset m_autoReset;
     PeripheralTestEvents m_testEvents;

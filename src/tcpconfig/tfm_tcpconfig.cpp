@@ -1,8 +1,8 @@
 #include "tcpconfig/tfm_tcpconfig.h"
 
 #include "platform/clock.h"
-#include "platform/command_runner.h"
 #include "platform/cp1252.h"
+#include "platform/desktop.h"
 #include "platform/ini_profile.h"
 #include "platform/local_addresses.h"
 #include "platform/prompts.h"
@@ -823,7 +823,7 @@ QString TfmTCPConfig::programFolder() const
 
 void TfmTCPConfig::Diretrio1Click()
 {
-    m_platform.commands->winExec(QStringLiteral("Explorer ") + programFolder(), true);
+    m_platform.desktop->openFolder(programFolder());
 }
 
 void TfmTCPConfig::Log1Click()
@@ -834,7 +834,7 @@ void TfmTCPConfig::Log1Click()
                                     QStringLiteral("Aviso"), Prompts::Icon::Warning);
         return;
     }
-    m_platform.commands->winExec(QStringLiteral("Notepad.exe ") + log, true);
+    m_platform.desktop->openFile(log);
 }
 
 void TfmTCPConfig::showFileError()

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -64,8 +65,17 @@ TEST_F(BiometricMonitorTest, MonitoringHidesTheMainWindowAndClosingReturnsToIt)
     tickMonitoring();
     EXPECT_TRUE(biometrico.isVisible());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(monitor().grid().rowCount(), 2);
-    EXPECT_EQ(cell(0, Col::Template), QStringLiteral("Template"));
+    EXPECT_EQ(monitor().grid().rowCount(), 1);
+    // The headings are the grid's header, not a row of it.
+    QStringList headings;
+    for (int column = 0; column < Col::ColumnCount; ++column)
+        headings.append(monitor().grid().headerData(column, Qt::Horizontal).toString());
+    EXPECT_EQ(headings, QStringList({"IP", "BIO", "CP-01", "CP-02", "E1", "E2", "E3", "E4", "S1",
+                                     "S2", "Template"}));
+    EXPECT_EQ(cell(0, Col::Template), QString());
+    auto *grid = inMonitor<QTableView>("sgStatus");
+    EXPECT_TRUE(grid->horizontalHeader()->isVisibleTo(&biometrico));
+    EXPECT_EQ(grid->horizontalHeader()->height(), grid->verticalHeader()->defaultSectionSize());
 
     inMonitor<QCheckBox>("cbAcionamento")->click();
     EXPECT_TRUE(biometrico.timer1().isActive());
@@ -91,10 +101,10 @@ TEST_F(BiometricMonitorTest, FirstChunkAddsTheRowAndSwitchesBothOutputsOff)
     terminal->send("EDS:0101");
     ASSERT_TRUE(terminal->waitForData(kAllOff));
     EXPECT_TRUE(terminal->received().startsWith(kAllOff));
-    EXPECT_EQ(cell(1, Col::Ip), QStringLiteral("127.0.0.5"));
-    EXPECT_EQ(cell(1, Col::S1), QStringLiteral(" ,"));
-    EXPECT_EQ(cell(1, Col::S2), QStringLiteral(" ,"));
-    const QStringList inputs{cell(1, 4), cell(1, 5), cell(1, 6), cell(1, 7)};
+    EXPECT_EQ(cell(0, Col::Ip), QStringLiteral("127.0.0.5"));
+    EXPECT_EQ(cell(0, Col::S1), QStringLiteral(" ,"));
+    EXPECT_EQ(cell(0, Col::S2), QStringLiteral(" ,"));
+    const QStringList inputs{cell(0, 4), cell(0, 5), cell(0, 6), cell(0, 7)};
     EXPECT_EQ(inputs, (QStringList{" ,", " .", " ,", " ."}));
     EXPECT_EQ(panel(0), QStringLiteral("Socket Ativo:[%1]").arg(port));
     EXPECT_EQ(panel(1), QStringLiteral("Nº Conexões:[01]"));
@@ -102,8 +112,8 @@ TEST_F(BiometricMonitorTest, FirstChunkAddsTheRowAndSwitchesBothOutputsOff)
     // The same terminal again: no second row, no second frame.
     terminal->clearReceived();
     terminal->send("BIO:SD");
-    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Bio) == QStringLiteral(" ."); }));
-    EXPECT_EQ(monitor().grid().rowCount(), 2);
+    ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Bio) == QStringLiteral(" ."); }));
+    EXPECT_EQ(monitor().grid().rowCount(), 1);
     EXPECT_FALSE(terminal->received().contains(kAllOff));
 }
 
@@ -113,8 +123,8 @@ TEST_F(BiometricMonitorTest, TerminalConnectingWhileMonitoringGetsItsRowAtOnce)
     auto terminal = std::make_unique<LoopbackClient>(QStringLiteral("127.0.1.5"));
     ASSERT_TRUE(terminal->connectTo(port));
     ASSERT_TRUE(terminal->waitForData(kAllOff));
-    EXPECT_EQ(cell(1, Col::Ip), QStringLiteral("127.0.1.5"));
-    EXPECT_EQ(cell(1, Col::S1), QStringLiteral(" ,"));
+    EXPECT_EQ(cell(0, Col::Ip), QStringLiteral("127.0.1.5"));
+    EXPECT_EQ(cell(0, Col::S1), QStringLiteral(" ,"));
 }
 
 TEST_F(BiometricMonitorTest, ClickingOutputsSendsTheWholeStateByte)
@@ -132,17 +142,18 @@ TEST_F(BiometricMonitorTest, ClickingOutputsSendsTheWholeStateByte)
         const char *shown;
     } clicks[] = {{Col::S1, 0xFE, " ."}, {Col::S2, 0xFC, " ."}, {Col::S1, 0xFD, " ,"}};
     for (const auto &click : clicks) {
-        clickCell(1, click.column);
+        clickCell(0, click.column);
         ASSERT_TRUE(terminal->waitForData(outputs(click.state))) << int(click.state);
-        EXPECT_EQ(cell(1, click.column), QString::fromLatin1(click.shown));
-        EXPECT_EQ(monitor().outputState(1), click.state);
+        EXPECT_EQ(cell(0, click.column), QString::fromLatin1(click.shown));
+        EXPECT_EQ(monitor().outputState(0), click.state);
         terminal->clearReceived();
     }
-    // Other columns and the heading row send nothing.
-    clickCell(1, Col::Cp1);
-    clickCell(0, Col::S1);
+    // Other columns and the empty row below send nothing.
+    clickCell(0, Col::Cp1);
+    monitor().sgStatusSelectCell(Col::S1, 1);
+    monitor().sgStatusSelectCell(Col::S1, -1);
     EXPECT_EQ(sentBefore(
-                  *terminal, [&] { clickCell(1, Col::S2); }, outputs(0xFF)),
+                  *terminal, [&] { clickCell(0, Col::S2); }, outputs(0xFF)),
               QByteArray());
 }
 
@@ -154,10 +165,10 @@ TEST_F(BiometricMonitorTest, FailedOutputMarksTheTerminalOffLine)
     ASSERT_TRUE(terminal->waitForData(kAllOff));
     terminal->disconnect();
     ASSERT_TRUE(waitUntil([&] { return core->server().connections().isEmpty(); }));
-    clickCell(1, Col::S1);
-    EXPECT_EQ(cell(1, Col::Bio), QStringLiteral("  !"));
-    EXPECT_EQ(cell(1, Col::S1), QStringLiteral(" ,"));
-    EXPECT_EQ(monitor().outputState(1), 0xFF);
+    clickCell(0, Col::S1);
+    EXPECT_EQ(cell(0, Col::Bio), QStringLiteral("  !"));
+    EXPECT_EQ(cell(0, Col::S1), QStringLiteral(" ,"));
+    EXPECT_EQ(monitor().outputState(0), 0xFF);
 }
 
 TEST_F(BiometricMonitorTest, AnyNumberOfTerminalsHasItsOwnOutputs)
@@ -170,11 +181,11 @@ TEST_F(BiometricMonitorTest, AnyNumberOfTerminalsHasItsOwnOutputs)
     terminal->send("TEC:1");
     ASSERT_TRUE(terminal->waitForData(kAllOff));
     const int row = monitor().rowOf(QStringLiteral("127.0.0.5"));
-    ASSERT_EQ(row, 41);
+    ASSERT_EQ(row, 40);
     terminal->clearReceived();
     clickCell(row, Col::S2);
     ASSERT_TRUE(terminal->waitForData(outputs(0xFD)));
-    EXPECT_EQ(monitor().outputState(40), 0xFF);
+    EXPECT_EQ(monitor().outputState(39), 0xFF);
     EXPECT_EQ(monitor().outputState(row), 0xFD);
 }
 
@@ -187,18 +198,18 @@ TEST_F(BiometricMonitorTest, KeysCardsAndTextReachTheGridAndTheReadHandler)
     memo->clear();
 
     terminal->send("TEC:\r");
-    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Template) == QStringLiteral("Cr"); }));
+    ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Template) == QStringLiteral("Cr"); }));
     ASSERT_TRUE(waitUntil([&] { return memo->toPlainText().contains("127.0.0.5: chr(13)"); }));
 
     terminal->send("CP2:55\x03");
-    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Cp2) == QStringLiteral("55"); }));
+    ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Cp2) == QStringLiteral("55"); }));
     terminal->send("CP1:12345\x03");
-    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Cp1) == QStringLiteral("12345"); }));
-    EXPECT_EQ(cell(1, Col::Cp2), QString());
+    ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Cp1) == QStringLiteral("12345"); }));
+    EXPECT_EQ(cell(0, Col::Cp2), QString());
     ASSERT_TRUE(waitUntil([&] { return memo->toPlainText().contains("127.0.0.5: 12345"); }));
 
     terminal->send("hello");
-    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Template) == QStringLiteral("hello"); }));
+    ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Template) == QStringLiteral("hello"); }));
 }
 
 TEST_F(BiometricMonitorTest, TemplateIsListedAndSaved)
@@ -208,9 +219,9 @@ TEST_F(BiometricMonitorTest, TemplateIsListedAndSaved)
     inMonitor<QCheckBox>("cbSaveTemplete")->click();
     const QByteArray record = fmr(2);
     terminal->send("BIO:TP" + record);
-    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Bio) == QStringLiteral(" : "); }));
+    ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Bio) == QStringLiteral(" : "); }));
 
-    const QString name = cell(1, Col::Template);
+    const QString name = cell(0, Col::Template);
     EXPECT_EQ(name, QStringLiteral("127_0_0_5_%1.dat")
                         .arg(clock.now().toString(QStringLiteral("ddMM_hhmmsszzz"))));
     QFile saved(folders.program + QStringLiteral("Template/") + name);
@@ -230,10 +241,11 @@ TEST_F(BiometricMonitorTest, TemplateIsListedAndSaved)
 
     // Double-clicking the name opens the file; Esc in the memo clears it.
     auto *grid = inMonitor<QTableView>("sgStatus");
-    emit grid->doubleClicked(index(1, Col::Template));
-    ASSERT_FALSE(runner.ran.isEmpty());
-    EXPECT_EQ(runner.ran.last().commandLine, QStringLiteral("Notepad.exe ") + folders.program +
-                                                 QStringLiteral("Template/") + name);
+    emit grid->doubleClicked(index(0, Col::Template));
+    ASSERT_FALSE(desktop.calls.isEmpty());
+    EXPECT_EQ(desktop.calls.last(),
+              (DesktopCall{DesktopCall::Kind::OpenFile,
+                           folders.program + QStringLiteral("Template/") + name}));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(inMonitor<QPlainTextEdit>("mmTemplate"), &esc);
     EXPECT_EQ(inMonitor<QPlainTextEdit>("mmTemplate")->toPlainText(), QString());
@@ -245,7 +257,7 @@ TEST_F(BiometricMonitorTest, TemplateAsHexDumpWhenMinutiaeAreNotWanted)
     tickMonitoring();
     inMonitor<QCheckBox>("CheckBox1")->click();
     terminal->send("BIO:TPABC");
-    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Bio) == QStringLiteral(" : "); }));
+    ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Bio) == QStringLiteral(" : "); }));
     EXPECT_EQ(inMonitor<QPlainTextEdit>("mmTemplate")->toPlainText(),
               QStringLiteral("  41  42  43"));
     EXPECT_FALSE(QDir(folders.program + QStringLiteral("Template")).exists());
@@ -261,7 +273,7 @@ TEST_F(BiometricMonitorTest, TemplateThatCannotBeSavedIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     terminal->send("BIO:TPFMR");
-    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Bio) == QStringLiteral(" : "); }));
+    ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Bio) == QStringLiteral(" : "); }));
     EXPECT_TRUE(
         inMonitor<QPlainTextEdit>("mmTemplate")->toPlainText().startsWith(QStringLiteral("ERRO:")));
 }
@@ -300,17 +312,17 @@ TEST_F(BiometricMonitorTest, LimparEmptiesGridAndPanelsAndExplorerOpensTheFolder
     auto terminal = connectFrom("127.0.0.5");
     tickMonitoring();
     terminal->send("BIO:TPFMR");
-    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Bio) == QStringLiteral(" : "); }));
+    ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Bio) == QStringLiteral(" : "); }));
     inMonitor<QPushButton>("btnLimpar")->click();
-    EXPECT_EQ(monitor().grid().rowCount(), 2);
-    EXPECT_EQ(cell(1, Col::Ip), QString());
+    EXPECT_EQ(monitor().grid().rowCount(), 1);
+    EXPECT_EQ(cell(0, Col::Ip), QString());
     EXPECT_EQ(panel(0), QString());
     EXPECT_EQ(panel(2), QString());
     EXPECT_EQ(inMonitor<QPlainTextEdit>("mmTemplate")->toPlainText(), QString());
 
     inMonitor<QToolButton>("tbExplorer")->click();
-    ASSERT_FALSE(runner.ran.isEmpty());
-    EXPECT_EQ(runner.ran.last().commandLine, QStringLiteral("explorer.exe ") + folders.program);
+    ASSERT_FALSE(desktop.calls.isEmpty());
+    EXPECT_EQ(desktop.calls.last(), (DesktopCall{DesktopCall::Kind::OpenFolder, folders.program}));
 }
 
 class BiometricPollTest : public BiometricMonitorTest
@@ -329,14 +341,14 @@ TEST_F(BiometricPollTest, TerminalDroppedByThePollIsMarkedOffLine)
     auto terminal = connectFrom("127.0.0.5");
     tickMonitoring();
     terminal->send("BIO:SD");
-    ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Bio) == QStringLiteral(" ."); }));
+    ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Bio) == QStringLiteral(" ."); }));
     StatusPoller &poller = core->poller();
     for (int tick = 0; tick < 20 && !core->server().connections().isEmpty(); ++tick) {
         poller.tmStatusTimer();
         ASSERT_TRUE(waitUntil([&] { return !poller.tickRunning(); }, 5000));
     }
     EXPECT_TRUE(core->server().connections().isEmpty());
-    EXPECT_EQ(cell(1, Col::Bio), QStringLiteral("  !"));
+    EXPECT_EQ(cell(0, Col::Bio), QStringLiteral("  !"));
 }
 
 TEST_F(BiometricMonitorTest, ProtocolModeHidesTheBiometricControls)

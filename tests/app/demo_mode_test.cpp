@@ -95,7 +95,7 @@ using DemoModeWindowTest = MainWindowTest;
 // terminals fill the grid and their keys run through the memo.
 TEST_F(DemoModeWindowTest, TerminalsFillTheGridAndTheirKeysReachTheMemo)
 {
-    runner.arpListing = QByteArray("Nenhuma entrada ARP encontrada.\r\n");
+    host.arp = QList<ArpEntry>();
     DemoMode demo;
     QString error;
     ASSERT_TRUE(demo.prepare({}, dirs.folders().temp, &error)) << error.toStdString();

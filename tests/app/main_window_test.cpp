@@ -104,9 +104,9 @@ TEST_F(MainWindowTest, FirstStartCreatesTheSettingsFileAndStartsStopped)
     EXPECT_EQ(core->session().biometricRowStates.front(), 255);
     EXPECT_FALSE(named<QAction>("Pelmora1")->isVisible());
     EXPECT_TRUE(prompts.shown.isEmpty());
-    // The ARP table is read at start (through the NT command line).
-    ASSERT_EQ(runner.ran.size(), 1);
-    EXPECT_TRUE(runner.ran.at(0).commandLine.startsWith(QStringLiteral("cmd /k \"arp -a > ")));
+    // The ARP table is read at start, and nothing is opened on the desktop.
+    EXPECT_EQ(host.arpReads, 1);
+    EXPECT_TRUE(desktop.calls.isEmpty());
 }
 
 TEST_F(MainWindowTest, StoredSettingsReachTheirControls)
@@ -226,22 +226,18 @@ TEST_F(MainWindowTest, StatusAtivoStartsAndStopsThePollTimerFromEitherMenu)
     EXPECT_TRUE(timer->isActive());
 }
 
-TEST_F(MainWindowTest, ClosingKeepsPortsAndModeAndRemovesTheArpFile)
+TEST_F(MainWindowTest, ClosingKeepsPortsAndMode)
 {
     open();
     named<QLineEdit>("edPortaCom")->setText(QStringLiteral("4"));
     named<QLineEdit>("VPorta")->setText(QStringLiteral("4321"));
     named<QCheckBox>("cbProtocolo")->setChecked(true);
-    QFile arpFile(folders.temp + QStringLiteral("TEMPMAC.txt"));
-    ASSERT_TRUE(arpFile.open(QIODevice::WriteOnly));
-    arpFile.close();
 
     window.reset();
     IniProfile kept(folders.settingsFile());
     EXPECT_EQ(kept.readString(QStringLiteral("Config"), QStringLiteral("PortaCOM")), "4");
     EXPECT_EQ(kept.readString(QStringLiteral("Config"), QStringLiteral("PortaTCP")), "4321");
     EXPECT_EQ(kept.readString(QStringLiteral("Config"), QStringLiteral("Protocolo")), "1");
-    EXPECT_FALSE(arpFile.exists());
     EXPECT_FALSE(QFile::exists(folders.program + QStringLiteral("Log.txt")));
 }
 
@@ -260,9 +256,9 @@ TEST_F(MainWindowTest, ClosingWithCriarLogRecordsTheClose)
 struct LaunchCase
 {
     const char *item;
-    RanCommand::Via via;
-    const char *commandLine; // "%1" stands for the program folder
-    bool shown;
+    DesktopCall::Kind kind;
+    const char *path; // "%1" stands for the program folder
+    Desktop::Tool tool;
 };
 
 void PrintTo(const LaunchCase &c, std::ostream *os)
@@ -274,26 +270,26 @@ class MenuLaunches : public MainWindowTest, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(MenuLaunches, RunTheirCommandLine)
+TEST_P(MenuLaunches, AskTheDesktopForTheirFolderFileOrTool)
 {
     const LaunchCase &c = GetParam();
     open();
-    runner.ran.clear();
+    desktop.calls.clear();
     named<QAction>(c.item)->trigger();
-    ASSERT_EQ(runner.ran.size(), 1);
-    EXPECT_EQ(runner.ran.at(0).via, c.via);
-    EXPECT_EQ(runner.ran.at(0).commandLine,
-              QString::fromLatin1(c.commandLine).replace(QStringLiteral("%1"), folders.program));
-    EXPECT_EQ(runner.ran.at(0).shown, c.shown);
+    const DesktopCall expected{
+        c.kind, QString::fromLatin1(c.path).replace(QStringLiteral("%1"), folders.program), c.tool};
+    EXPECT_EQ(desktop.calls, (QList<DesktopCall>{expected}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Items, MenuLaunches,
     ::testing::Values(
-        LaunchCase{"Diretrio1", RanCommand::Via::WinExec, "explorer.exe %1", true},
-        LaunchCase{"GerenciadorDispositivo1", RanCommand::Via::ShellExecute, "devmgmt.msc", false},
-        LaunchCase{"Pelmora1", RanCommand::Via::WinExec, "Notepad.exe /Pelmora/Tolvex.ini", true},
-        LaunchCase{"NetInfo1", RanCommand::Via::WinExec, "cmd /k ncpa.cpl", false}),
+        LaunchCase{"Diretrio1", DesktopCall::Kind::OpenFolder, "%1", Desktop::Tool::DeviceManager},
+        LaunchCase{"GerenciadorDispositivo1", DesktopCall::Kind::RunTool, "",
+                   Desktop::Tool::DeviceManager},
+        LaunchCase{"Pelmora1", DesktopCall::Kind::OpenFile, "/Pelmora/Tolvex.ini",
+                   Desktop::Tool::DeviceManager},
+        LaunchCase{"NetInfo1", DesktopCall::Kind::RunTool, "", Desktop::Tool::NetworkConnections}),
     [](const auto &info) { return std::string(info.param.item); });
 
 TEST_F(MainWindowTest, ToolWindowIsMadeOnceThenBroughtToTheFront)

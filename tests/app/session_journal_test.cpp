@@ -23,7 +23,7 @@ class SessionJournalTest : public MainWindowTest
 protected:
     void SetUp() override
     {
-        runner.arpListing = kLoopbackArpListing;
+        host.arp = kLoopbackArpTable;
         echoService = &echo; // nobody answers unless told
         MainWindowTest::SetUp();
     }

@@ -170,7 +170,7 @@ TEST_F(NoticesWindowTest, WindowWorksWithTheBoxOpenAndClosesWithIt)
     // The [Config] lines first: every line after [SerialDevices] is its own.
     writeSettings("ConectaAuto=1\r\nPortaTCP=" + QByteArray::number(port) + "\r\n" + kNoSerialPort);
     QtPrompts dialogs;
-    platform = Platform{&dialogs, &echo, &runner, &host, &clock, folders};
+    platform = Platform{&dialogs, &echo, &desktop, &host, &clock, folders};
     core = std::make_unique<VarneloCore>(platform);
     window = std::make_unique<TfmVarnelo>(*core);
     dialogs.setParent(window.get());

@@ -26,9 +26,9 @@ TEST_F(TcpConfigOpeningTest, ListsTheGridsAddressesFromItsSecondRow)
     open();
     StatusGridModel &grid = core->server().grid();
     grid.setRowCount(3);
-    grid.setCell(0, StatusGridModel::Ip, "127.0.0.5");
-    grid.setCell(1, StatusGridModel::Ip, "127.0.0.6");
-    grid.setCell(2, StatusGridModel::Ip, "127.0.0.7");
+    grid.editRow(0, [](TerminalRow &r) { r.address = QStringLiteral("127.0.0.5"); });
+    grid.editRow(1, [](TerminalRow &r) { r.address = QStringLiteral("127.0.0.6"); });
+    grid.editRow(2, [](TerminalRow &r) { r.address = QStringLiteral("127.0.0.7"); });
 
     TfmTCPConfig *config = openConfigWindow();
     ASSERT_NE(config, nullptr);

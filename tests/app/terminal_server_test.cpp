@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        runner.arpListing = kLoopbackArpListing;
+        host.arp = kLoopbackArpTable;
         port = FreeTcpPort();
         ASSERT_NE(port, 0);
     }

@@ -131,8 +131,8 @@ TEST_F(BiometricGraphicRoad, SeveralTerminalsAreMonitored)
     ASSERT_TRUE(waitUntil([&] { return b.display().portLog('c') == "\xff"; }, 5000));
     const int rowA = monitor().rowOf(QStringLiteral("127.0.0.5"));
     const int rowB = monitor().rowOf(QStringLiteral("127.0.1.5"));
-    ASSERT_GT(rowA, 0);
-    ASSERT_GT(rowB, 0);
+    ASSERT_GE(rowA, 0);
+    ASSERT_GE(rowB, 0);
     EXPECT_EQ(monitor().cell(rowA, 4), QStringLiteral(" ,"));
     EXPECT_EQ(monitor().cell(rowA, 5), QStringLiteral(" ."));
     ASSERT_TRUE(

@@ -30,9 +30,9 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        runner.arpListing = "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-                            "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n"
-                            "  127.0.0.7             02-a0-c1-d2-e1-25     din\xe2mico\r\n";
+        host.arp = ArpEntries({{"127.0.0.5", "02-a0-c1-d2-e1-23"},
+                               {"127.0.1.5", "06-c8-f0-00-00-00"},
+                               {"127.0.0.7", "02-a0-c1-d2-e1-25"}});
         echoService = &icmp;
         openListening("Status=" + statusInterval + "\r\n");
     }

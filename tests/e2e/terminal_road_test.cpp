@@ -19,8 +19,8 @@ namespace {
 
 using Col = StatusGridModel::Column;
 
-const QByteArray kArpListing = "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-                               "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n";
+const QList<ArpEntry> kArpTable =
+    ArpEntries({{"127.0.0.5", "02-a0-c1-d2-e1-23"}, {"127.0.1.5", "06-c8-f0-00-00-00"}});
 
 class TerminalRoad : public MainWindowTest
 {
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        runner.arpListing = kArpListing;
+        host.arp = kArpTable;
         openListening();
     }
 

@@ -5,7 +5,7 @@
 // chunk comes after a byte that moves the clock on.
 
 #include "fuzz_input.h"
-#include "harness/fake_command_runner.h"
+#include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
 #include "network/arp_mac_table.h"
 #include "peripherals/biometric_decoder.h"
@@ -63,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     qInstallMessageHandler(quiet);
     static QTemporaryDir dir;
     static const QString folder = dir.path() + QLatin1Char('/');
-    static FakeCommandRunner runner;
+    static FakeHostInfo host;
     static FakeClock clock;
-    static ArpMacTable arp(runner, clock, VendorPrefixes(), folder);
+    static ArpMacTable arp(host, VendorPrefixes());
     static LogFile log(folder);
     static FakePrompts prompts;
     static QTimer tmStatus;

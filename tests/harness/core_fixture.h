@@ -1,13 +1,13 @@
 #pragma once
 // The program's core with no window: a VarneloCore over test facilities (its
-// own program and temporary folders, scripted dialogs, a command runner that
-// lists a given ARP table, a host with chosen addresses, a clock the test
-// moves) with plain views attached, made of members the test sets and reads.
+// own program and temporary folders, scripted dialogs, a desktop that records
+// what it is asked to open, a host with chosen addresses and ARP table, a clock
+// the test moves) with plain views attached, made of members the test sets and reads.
 // Terminals are LoopbackClients from 127.0.0.X addresses. Header only and free
 // of widgets: only tests that link the core use it.
 
 #include "core/varnelo_core.h"
-#include "harness/fake_command_runner.h"
+#include "harness/fake_desktop.h"
 #include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
 #include "harness/free_port.h"
@@ -43,7 +43,7 @@ protected:
     // before it shows its face; the server is not listening yet.
     VarneloCore &open()
     {
-        platform = Platform{&prompts, echoService, &runner, &host, &clock, folders};
+        platform = Platform{&prompts, echoService, &desktop, &host, &clock, folders};
         core = std::make_unique<VarneloCore>(platform);
         core->attach({view, view, view});
         EXPECT_TRUE(core->start()) << "the settings file could not be written";
@@ -80,7 +80,7 @@ protected:
     Folders folders;
     FakeWindowView view;
     FakePrompts prompts;
-    FakeCommandRunner runner;
+    FakeDesktop desktop;
     FakeHostInfo host;
     FakeClock clock;
     IcmpEcho *echoService = nullptr; // set before open() for a core that polls

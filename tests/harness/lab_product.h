@@ -12,7 +12,7 @@
 #include "harness/lab_network.h"
 #include "harness/test_folders.h"
 #include "platform/clock.h"
-#include "platform/command_runner.h"
+#include "platform/desktop.h"
 #include "platform/icmp_echo.h"
 #include "platform/local_addresses.h"
 
@@ -50,7 +50,7 @@ public:
     {
         if (!m_dirs.writeConfig(settings))
             return nullptr;
-        const Platform platform{&m_prompts, &icmp(),  &m_runner,
+        const Platform platform{&m_prompts, &icmp(),  &m_desktop,
                                 &m_host,    &m_clock, m_dirs.folders()};
         m_core = std::make_unique<VarneloCore>(platform);
         m_window = std::make_unique<TfmVarnelo>(*m_core);
@@ -75,7 +75,7 @@ private:
     ScopedNetworkNamespace m_pc; // first in, last out
     TestFolders m_dirs;
     FakePrompts m_prompts;
-    SystemCommandRunner m_runner;
+    SystemDesktop m_desktop;
     SystemHostInfo m_host;
     SystemClock m_clock;
     std::unique_ptr<SystemIcmpEcho> m_icmp;

@@ -1,14 +1,14 @@
 #pragma once
 // A main window over test facilities: its own program and temporary folders,
-// scripted dialogs, a command runner that lists a given ARP table, a host with
-// chosen addresses, a clock the test moves and, when a test gives one, an echo
+// scripted dialogs, a desktop that records what it is asked to open, a host
+// with chosen addresses and ARP table, a clock the test moves and, when a test gives one, an echo
 // service for the status poll. Header only: only tests that link the program
 // use it.
 
 #include "app/peripheral_test_components.h"
 #include "app/tfm_varnelo.h"
 #include "core/varnelo_core.h"
-#include "harness/fake_command_runner.h"
+#include "harness/fake_desktop.h"
 #include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
 #include "harness/free_port.h"
@@ -57,7 +57,7 @@ protected:
 
     TfmVarnelo &open()
     {
-        platform = Platform{&prompts, echoService, &runner, &host, &clock, folders};
+        platform = Platform{&prompts, echoService, &desktop, &host, &clock, folders};
         window.reset();
         core = std::make_unique<VarneloCore>(platform);
         window = std::make_unique<TfmVarnelo>(*core);
@@ -110,7 +110,7 @@ protected:
     TestFolders dirs;
     Folders folders;
     FakePrompts prompts;
-    FakeCommandRunner runner;
+    FakeDesktop desktop;
     FakeHostInfo host;
     FakeClock clock;
     IcmpEcho *echoService = nullptr; // set before open() for a window that polls

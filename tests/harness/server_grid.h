@@ -1,23 +1,21 @@
 #pragma once
-// The terminal server's grid as tests read it, and the ARP listing the PC
-// would show after talking to the loopback terminals the tests connect from.
+// The terminal server's grid as tests read it, and the ARP table the PC
+// would hold after talking to the loopback terminals the tests connect from.
 // Header only, free of widgets.
 
+#include "harness/fake_host_info.h"
 #include "harness/loopback_client.h"
 #include "server/status_grid_model.h"
 #include "server/terminal_server.h"
 
-#include <QByteArray>
 #include <QStringList>
 
+// The ARP table the PC would hold after talking to the loopback terminals:
 // 127.0.0.5 and 127.0.1.5 are the maker's (the second a prefix's blank MAC
 // shape), 127.0.0.7 is not.
-inline const QByteArray kLoopbackArpListing =
-    "Interface: 127.0.0.1 --- 0x1\r\n"
-    "  Endere\xe7o IP           Endere\xe7o f\xedsico       Tipo\r\n"
-    "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-    "  127.0.1.5             06-c8-f0-00-00-00     din\xe2mico\r\n"
-    "  127.0.0.7             00-1a-2b-3c-4d-5e     din\xe2mico\r\n";
+inline const QList<ArpEntry> kLoopbackArpTable = ArpEntries({{"127.0.0.5", "02-a0-c1-d2-e1-23"},
+                                                             {"127.0.1.5", "06-c8-f0-00-00-00"},
+                                                             {"127.0.0.7", "00-1a-2b-3c-4d-5e"}});
 
 // Waits until the grid holds rows rows, the last one with its address.
 inline bool waitForGridRows(TerminalServer &server, int rows)

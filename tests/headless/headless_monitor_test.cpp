@@ -17,13 +17,11 @@
 
 namespace {
 
-// The PC's ARP listing after talking to the loopback terminals.
-const QByteArray kArpListing = "Interface: 127.0.0.1 --- 0x1\r\n"
-                               "  Endere\xe7o IP           Endere\xe7o f\xedsico       Tipo\r\n"
-                               "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-                               "  127.0.0.21            02-a0-c1-d2-e1-21     din\xe2mico\r\n"
-                               "  127.0.0.22            02-a0-c1-d2-e1-22     din\xe2mico\r\n"
-                               "  127.0.0.23            02-a0-c1-d2-e1-33     din\xe2mico\r\n";
+// The PC's ARP table after talking to the loopback terminals.
+const QList<ArpEntry> kArpTable = ArpEntries({{"127.0.0.5", "02-a0-c1-d2-e1-23"},
+                                              {"127.0.0.21", "02-a0-c1-d2-e1-21"},
+                                              {"127.0.0.22", "02-a0-c1-d2-e1-22"},
+                                              {"127.0.0.23", "02-a0-c1-d2-e1-33"}});
 
 QString isoUtc(const QDateTime &time)
 {
@@ -38,7 +36,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        runner.arpListing = kArpListing;
+        host.arp = kArpTable;
     }
 
     void TearDown() override
@@ -54,7 +52,7 @@ protected:
         port = FreeTcpPort();
         ASSERT_NE(port, 0);
         writeSettings("PortaTCP=" + QByteArray::number(port) + "\r\n" + extraSettings);
-        platform = Platform{&prompts, echoService, &runner, &host, &clock, folders};
+        platform = Platform{&prompts, echoService, &desktop, &host, &clock, folders};
         headlessCore = std::make_unique<VarneloCore>(platform);
         ASSERT_TRUE(output.open(QIODevice::ReadWrite));
         out = std::make_unique<EventOutput>(
@@ -248,7 +246,7 @@ TEST_F(HeadlessMonitorTest, APortInUseIsAFailureWithItsReason)
     ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
     port = taken.serverPort();
     writeSettings("PortaTCP=" + QByteArray::number(port) + "\r\n");
-    platform = Platform{&prompts, echoService, &runner, &host, &clock, folders};
+    platform = Platform{&prompts, echoService, &desktop, &host, &clock, folders};
     headlessCore = std::make_unique<VarneloCore>(platform);
     ASSERT_TRUE(output.open(QIODevice::ReadWrite));
     out = std::make_unique<EventOutput>(

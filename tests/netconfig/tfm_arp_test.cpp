@@ -13,10 +13,8 @@
 
 namespace {
 
-const QByteArray kListing = "\r\nInterface: 192.168.0.10 --- 0xb\r\n"
-                            "  Endere\xE7o IP           Endere\xE7o f\xEDsico       Tipo\r\n"
-                            "  192.168.0.1           00-1a-2b-3c-4d-5e     din\xE2mico\r\n"
-                            "  192.168.0.77          02-b4-e6-12-34-56     din\xE2mico\r\n";
+const QList<ArpEntry> kTable =
+    ArpEntries({{"192.168.0.1", "00-1a-2b-3c-4d-5e"}, {"192.168.0.77", "02-b4-e6-12-34-56"}});
 
 class ArpWindowTest : public UdpWindowTest
 {
@@ -38,7 +36,7 @@ protected:
 
 TEST_F(ArpWindowTest, ListsTheTableWithTheMakersTerminalsInBlue)
 {
-    m_runner.arpListing = kListing;
+    m_host.arp = kTable;
     open("192.168.0.50", "02B4E6123456");
     w<QPushButton>("btArp")->click();
     TfmARP *arp = m_window->arpWindow();
@@ -60,25 +58,20 @@ TEST_F(ArpWindowTest, ListsTheTableWithTheMakersTerminalsInBlue)
 
 TEST_F(ArpWindowTest, FailedListingSaysSoAndTheNextActivationRetries)
 {
-    m_runner.startFails = true;
+    m_host.arp.reset();
     open("192.168.0.50", "02B4E6123456");
     TfmARP *arp = m_window->arpWindow();
-    arp->listing().setLater([this](int ms, const std::function<void()> &step) {
-        m_clock.advance(ms);
-        step();
-    });
     arp->FormActivate();
     EXPECT_TRUE(
         richEdit(arp)->toPlainText().endsWith(QStringLiteral("Não foi possivel criar tabela!")));
-    m_runner.startFails = false;
-    m_runner.arpListing = kListing;
+    m_host.arp = kTable;
     arp->FormActivate();
     EXPECT_TRUE(richEdit(arp)->toPlainText().endsWith("02B4E6123456"));
 }
 
 TEST_F(ArpWindowTest, ClickCopiesTheTerminalIntoTheUdpWindow)
 {
-    m_runner.arpListing = kListing;
+    m_host.arp = kTable;
     open("10.0.0.9", "02B4E6");
     TfmARP *arp = m_window->arpWindow();
     arp->resize(500, 400);
@@ -109,31 +102,3 @@ TEST_F(ArpWindowTest, ClosingTheUdpWindowClosesTheArpWindow)
 }
 
 } // namespace
-
-// The fallback wait runs on the event loop: the window is usable meanwhile,
-// and a window closed during it is never shown the lines.
-TEST_F(ArpWindowTest, FallbackWaitLeavesTheWindowFreeAndEndsWithIt)
-{
-    m_runner.startFails = true;
-    open("192.168.0.50", "02B4E6123456");
-    w<QPushButton>("btArp")->click();
-    QPointer<TfmARP> arp = m_window->arpWindow();
-    ASSERT_NE(arp, nullptr);
-    const qsizetype before = m_runner.ran.size();
-    arp->FormActivate();
-    EXPECT_TRUE(richEdit(arp)->toPlainText().isEmpty()) << "the lines wait for the fallback";
-    arp->FormActivate(); // activated again during the wait: no second listing
-    EXPECT_EQ(m_runner.ran.size(), before + 3);
-
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return richEdit(arp)->toPlainText().endsWith(
-                QStringLiteral("Não foi possivel criar tabela!"));
-        },
-        ArpTableListing::kFallbackWaitMs + 3000));
-
-    arp->FormActivate();
-    delete arp.data();
-    PumpMessagesFor(ArpTableListing::kFallbackWaitMs + 200);
-    EXPECT_EQ(m_runner.ran.size(), before + 6);
-}

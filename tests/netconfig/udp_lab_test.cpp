@@ -7,7 +7,6 @@
 #include "harness/program_run.h"
 #include "netconfig/tfm_arp.h"
 #include "netconfig/window_ping.h"
-#include "platform/command_runner.h"
 #include "platform/icmp_echo.h"
 #include "platform/local_addresses.h"
 #include "udp_window_fixture.h"
@@ -42,8 +41,8 @@ protected:
         m_echo = std::make_unique<SystemIcmpEcho>();
         if (!m_echo->unavailableReason().isEmpty())
             GTEST_SKIP() << m_echo->unavailableReason().toStdString();
-        m_commands = std::make_unique<SystemCommandRunner>(SystemCommandRunner::Sources{
-            "/proc/thread-self/net/arp", "/proc/thread-self/net/route"});
+        m_system = std::make_unique<SystemHostInfo>(
+            SystemHostInfo::Sources{"/proc/thread-self/net/arp", "/proc/thread-self/net/route"});
         m_host.addresses = SystemHostInfo().localAddresses();
         ASSERT_EQ(m_host.addresses, QStringList{"10.231.0.1"});
         ASSERT_TRUE(m_server.listen(QHostAddress("10.231.0.1"), 1001));
@@ -106,8 +105,8 @@ protected:
     }
     TfmUDP *openLab(const QString &ip, const QString &mac)
     {
-        // The real echo and listings of the pc namespace, which this thread is in.
-        return open(ip, mac, m_echo.get(), m_commands.get());
+        // The real echo and tables of the pc namespace, which this thread is in.
+        return open(ip, mac, m_echo.get(), m_system.get());
     }
     void setRemotePort(const QString &port) { w<QLineEdit>("edPORTAR")->setText(port); }
     void expectConfirmed()
@@ -123,7 +122,7 @@ protected:
     std::unique_ptr<LabNetwork> m_lab;
     std::unique_ptr<ScopedNetworkNamespace> m_pc;
     std::unique_ptr<SystemIcmpEcho> m_echo;
-    std::unique_ptr<SystemCommandRunner> m_commands;
+    std::unique_ptr<SystemHostInfo> m_system;
     QTcpServer m_server;
     QTcpServer m_moved;
     QList<QProcess *> m_terminals;
@@ -240,10 +239,6 @@ TEST_F(UdpLabTest, SweepFillsTheArpTableAndTheArpWindowShowsTheTerminalsInBlue)
 
     w<QPushButton>("btArp")->click();
     TfmARP *arp = m_window->arpWindow();
-    arp->listing().setLater([this](int ms, const std::function<void()> &step) {
-        m_clock.advance(ms);
-        step();
-    });
     arp->FormActivate();
     QTextEdit *edit = findNamed<QTextEdit>(arp, "RichEdit1");
     const QString text = edit->toPlainText();

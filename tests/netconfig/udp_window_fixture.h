@@ -2,7 +2,7 @@
 // A UDP window on fakes for the PC's facilities (dialogs, echo, listings,
 // addresses, time), with short waits after sends and on close.
 
-#include "harness/fake_command_runner.h"
+#include "harness/fake_desktop.h"
 #include "harness/fake_host_info.h"
 #include "harness/fake_icmp_echo.h"
 #include "harness/fake_prompts.h"
@@ -22,10 +22,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline QByteArray ipconfigFixture()
+// A PC with two wired adapters, each with its own gateway.
+inline QList<NetworkInterface> benchInterfaces()
 {
-    QFile file(QStringLiteral(VARNELO_SOURCE_DIR "/tests/platform/data/ipconfig-all.txt"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    NetworkInterface wired;
+    wired.name = QStringLiteral("eth0");
+    wired.up = true;
+    wired.ipv4 = {{QStringLiteral("192.168.0.10"), QStringLiteral("255.255.255.0")}};
+    wired.gateway = QStringLiteral("192.168.0.1");
+    NetworkInterface usb;
+    usb.name = QStringLiteral("usb0");
+    usb.up = true;
+    usb.ipv4 = {{QStringLiteral("10.0.0.5"), QStringLiteral("255.0.0.0")}};
+    usb.gateway = QStringLiteral("10.0.0.1");
+    return {wired, usb};
 }
 
 class UdpWindowTest : public ::testing::Test
@@ -35,18 +45,17 @@ protected:
 
     UdpWindowTest()
     {
-        m_runner.ipconfigListing = ipconfigFixture();
+        m_host.ifaces = benchInterfaces();
         m_host.addresses = {"192.168.0.10", "10.0.0.5", "", ""};
     }
     ~UdpWindowTest() override { delete m_window.data(); }
 
-    // Builds the window on the given echo and runner (the fakes by default).
+    // Builds the window on the given echo and host (the fakes by default).
     TfmUDP *open(const QString &ip, const QString &mac, IcmpEcho *icmp = nullptr,
-                 CommandRunner *commands = nullptr)
+                 HostInfo *host = nullptr)
     {
-        Platform p{
-            &m_prompts, icmp ? icmp : &m_icmp, commands ? commands : &m_runner, &m_host, &m_clock,
-            {}};
+        Platform p{&m_prompts, icmp ? icmp : &m_icmp, &m_desktop, host ? host : &m_host, &m_clock,
+                   {}};
         p.folders.temp = m_temp.path() + '/';
         p.folders.program = p.folders.temp;
         TfmUDP::Setup setup{p, VendorPrefixes(), m_host.addresses, false, {}, {}};
@@ -90,7 +99,7 @@ protected:
     QTemporaryDir m_temp;
     FakePrompts m_prompts;
     FakeIcmpEcho m_icmp;
-    FakeCommandRunner m_runner;
+    FakeDesktop m_desktop;
     FakeHostInfo m_host;
     FakeClock m_clock;
     UdpWindowState m_state;

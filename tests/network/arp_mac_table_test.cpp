@@ -1,242 +1,109 @@
-#include "harness/fake_command_runner.h"
-#include "harness/pump.h"
+#include "harness/fake_host_info.h"
 #include "network/arp_mac_table.h"
-#include "platform/clock.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <utility>
 
 namespace {
 
-QByteArray fixture(const char *name)
+// The table of a PC on two networks, in listing order: its gateway (another
+// maker), two of the maker's terminals, broadcast and multicast entries, and
+// a terminal on a USB adapter.
+QList<ArpEntry> benchTable()
 {
-    QFile file(QStringLiteral(VARNELO_SOURCE_DIR "/tests/platform/data/") +
-               QString::fromLatin1(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QList<ArpEntry> entries = ArpEntries({{"192.168.0.1", "00-1a-2b-3c-4d-5e"},
+                                          {"192.168.0.50", "02-a0-c1-d2-e1-23"},
+                                          {"192.168.0.77", "aa-02-b4-e6-44-55"},
+                                          {"192.168.0.255", "ff-ff-ff-ff-ff-ff"},
+                                          {"224.0.0.22", "01-00-5e-00-00-16"},
+                                          {"10.0.0.1", "06-c8-f0-00-00-00"},
+                                          {"10.0.0.255", "ff-ff-ff-ff-ff-ff"}});
+    entries[3].type = entries[4].type = entries[6].type = ArpEntry::Type::Static;
+    entries[5].device = entries[6].device = QStringLiteral("usb0");
+    return entries;
 }
 
-// A table in a private temporary folder, whose event-processing waits move a
-// fake clock instead of the real one.
+const QStringList kBenchTerminals{"192.168.0.50;02A0C1D2E123", "192.168.0.77;AA02B4E64455",
+                                  "10.0.0.1;06C8F0000000"};
+
 class ArpMacTableTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_table.setLater([this](int ms, const std::function<void()> &step) {
-            pumped.append(ms);
-            clock.advance(ms);
-            step();
-        });
-    }
-
-    QString path() const { return m_table.tempFilePath(); }
-    QStringList commandLines() const
-    {
-        QStringList lines;
-        for (const RanCommand &c : runner.ran)
-            lines.append(c.commandLine);
-        return lines;
-    }
-
-    QTemporaryDir m_dir;
-    FakeCommandRunner runner;
-    FakeClock clock;
-    QList<int> pumped;
-    ArpMacTable m_table{runner, clock, VendorPrefixes(), m_dir.path() + QLatin1Char('/')};
+    FakeHostInfo host;
+    ArpMacTable m_table{host, VendorPrefixes()};
 };
 
-const QStringList kFixtureTerminals{"192.168.0.50;02A0C1D2E123", "192.168.0.77;AA02B4E64455",
-                                    "10.0.0.1;06C8F0000000"};
-
-TEST_F(ArpMacTableTest, ListsWithOneHiddenRunAndKeepsOnlyTheMakersTerminals)
+TEST_F(ArpMacTableTest, KeepsOnlyTheMakersTerminalsInTheTablesOrder)
 {
-    runner.arpListing = fixture("arp-a.txt");
-    m_table.setOsKind(QStringLiteral("WinNT"));
+    host.arp = benchTable();
     EXPECT_TRUE(m_table.ReadArpTable());
-
-    ASSERT_EQ(runner.ran.size(), 1);
-    EXPECT_EQ(runner.ran.at(0).via, RanCommand::Via::RunHidden);
-    EXPECT_EQ(runner.ran.at(0).commandLine,
-              QStringLiteral("cmd /k \"arp -a > ") + path() + QLatin1Char('"'));
-    EXPECT_FALSE(runner.ran.at(0).highPriority);
-    EXPECT_EQ(m_table.ArpMacList(), kFixtureTerminals);
-    EXPECT_FALSE(QFile::exists(path())) << "the listing file is deleted once read";
-    EXPECT_TRUE(pumped.isEmpty());
+    EXPECT_EQ(host.arpReads, 1);
+    EXPECT_EQ(m_table.ArpMacList(), kBenchTerminals);
+    EXPECT_FALSE(m_table.failedFirst());
 }
 
-TEST_F(ArpMacTableTest, ReadsAListingThatIsAlreadyThereWithoutRunningAnything)
+TEST_F(ArpMacTableTest, EveryReadIsAFreshLookAndAnEmptyTableEmptiesTheList)
 {
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(fixture("arp-a.txt"));
-    file.close();
-
-    EXPECT_TRUE(m_table.ReadArpTable());
-    EXPECT_TRUE(runner.ran.isEmpty());
-    EXPECT_EQ(m_table.ArpMacList(), kFixtureTerminals);
-}
-
-TEST_F(ArpMacTableTest, EmptyListingEmptiesTheList)
-{
-    runner.arpListing = fixture("arp-a.txt");
+    host.arp = benchTable();
     ASSERT_TRUE(m_table.ReadArpTable());
-    runner.arpListing = fixture("arp-a-empty.txt");
+    host.arp = ArpEntries({{"192.168.0.51", "02:a0:c1:d2:e1:51"}});
+    ASSERT_TRUE(m_table.ReadArpTable());
+    EXPECT_EQ(m_table.ArpMacList(), QStringList{"192.168.0.51;02A0C1D2E151"});
+    host.arp = QList<ArpEntry>();
     EXPECT_TRUE(m_table.ReadArpTable());
     EXPECT_TRUE(m_table.ArpMacList().isEmpty());
 }
 
-class OldWindowsFamily : public ArpMacTableTest, public ::testing::WithParamInterface<const char *>
+TEST_F(ArpMacTableTest, UnreadableTableMarksTheFailureForGood)
 {
-};
-
-TEST_P(OldWindowsFamily, UsesTheOldShellAndWaitsThreeSeconds)
-{
-    runner.arpListing = fixture("arp-a.txt");
-    m_table.setOsKind(QString::fromLatin1(GetParam()));
-    const qint64 start = clock.tickMs();
-    EXPECT_TRUE(m_table.ReadArpTable());
-
-    ASSERT_EQ(runner.ran.size(), 1);
-    EXPECT_EQ(runner.ran.at(0).via, RanCommand::Via::StartHidden);
-    EXPECT_EQ(runner.ran.at(0).commandLine, QStringLiteral("command.com /c arp -a >> ") + path());
-    EXPECT_EQ(clock.tickMs() - start, 3000);
-    EXPECT_EQ(m_table.ArpMacList(), kFixtureTerminals);
-}
-
-INSTANTIATE_TEST_SUITE_P(Families, OldWindowsFamily, ::testing::Values("Win95", "Win98"));
-
-TEST_F(ArpMacTableTest, FailedRunFallsBackToBothShellsThenMarksTheFailureForGood)
-{
-    runner.arpListing = fixture("arp-a.txt");
+    host.arp = benchTable();
     ASSERT_TRUE(m_table.ReadArpTable());
-    runner.ran.clear();
 
-    runner.startFails = true;
+    host.arp.reset();
     EXPECT_FALSE(m_table.ReadArpTable());
-    EXPECT_EQ(
-        commandLines(),
-        QStringList({QStringLiteral("cmd /k \"arp -a > ") + path() + QLatin1Char('"'),
-                     QStringLiteral("COMMAND.COM /c arp -a >> \"") + path() + QLatin1Char('"'),
-                     QStringLiteral("CMD /c arp -a >> \"") + path() + QLatin1Char('"')}));
-    int waited = 0;
-    for (int ms : pumped)
-        waited += ms;
-    EXPECT_EQ(waited, 3000);
     // The older entries stay, the marker after them.
-    EXPECT_EQ(m_table.ArpMacList(), kFixtureTerminals + QStringList{"FALHA ARP"});
+    EXPECT_EQ(m_table.ArpMacList(), kBenchTerminals + QStringList{"FALHA ARP"});
     EXPECT_FALSE(m_table.failedFirst());
+    EXPECT_TRUE(m_table.hasFailed());
 
-    runner.ran.clear();
-    runner.startFails = false;
+    host.arp = benchTable();
+    const int reads = host.arpReads;
     EXPECT_FALSE(m_table.ReadArpTable());
-    EXPECT_TRUE(runner.ran.isEmpty()) << "no listing is made after a failure";
+    EXPECT_EQ(host.arpReads, reads) << "the table is not read after a failure";
+    EXPECT_EQ(m_table.ArpMacList(), kBenchTerminals + QStringList{"FALHA ARP"});
 }
 
 TEST_F(ArpMacTableTest, FirstReadFailingPutsTheMarkerFirst)
 {
-    runner.startFails = true;
+    host.arp.reset();
     EXPECT_FALSE(m_table.ReadArpTable());
     EXPECT_EQ(m_table.ArpMacList(), QStringList{"FALHA ARP"});
     EXPECT_TRUE(m_table.failedFirst());
     EXPECT_EQ(m_table.FindArpEntry(QStringLiteral("10.0.0.1")), -1);
+    EXPECT_EQ(m_table.FindArpEntry(QStringLiteral("FALHA ARP")), 0);
+    EXPECT_EQ(m_table.macAt(0), QString());
 }
 
 TEST_F(ArpMacTableTest, FindsTheEntryWhoseAddressMatchesExactly)
 {
-    runner.arpListing = QByteArray("Interface: 192.168.0.2 --- 0xb\r\n"
-                                   "  192.168.0.10          02-b4-e6-00-00-10     din\xe2mico\r\n"
-                                   "  192.168.0.1           02-b4-e6-00-00-01     din\xe2mico\r\n");
+    host.arp = ArpEntries({{"192.168.0.10", "02-b4-e6-00-00-10"},
+                           {"192.168.0.1", "02-b4-e6-00-00-01"},
+                           {"192.168.0.1", "02-b4-e6-00-00-99"}});
     ASSERT_TRUE(m_table.ReadArpTable());
     const int entry = m_table.FindArpEntry(QStringLiteral("192.168.0.1"));
-    ASSERT_EQ(entry, 1);
+    ASSERT_EQ(entry, 1) << "the first of two entries for one address";
     EXPECT_EQ(m_table.macAt(entry), QStringLiteral("02B4E6000001"));
     EXPECT_EQ(m_table.FindArpEntry(QStringLiteral("192.168.0.100")), -1);
     EXPECT_EQ(m_table.macAt(5), QString());
+    EXPECT_EQ(m_table.macAt(-1), QString());
 }
 
 TEST_F(ArpMacTableTest, EnteredRangesReplaceTheBuiltInOnes)
 {
     m_table.setPrefixes(
         *VendorPrefixes::parse(QStringLiteral("001A2B3C4,001122335,001122336,A1B2C3,D4E5F6")));
-    runner.arpListing = fixture("arp-a.txt");
+    host.arp = benchTable();
     ASSERT_TRUE(m_table.ReadArpTable());
     EXPECT_EQ(m_table.ArpMacList(), QStringList{"192.168.0.1;001A2B3C4D5E"});
 }
 
 } // namespace
-
-namespace {
-
-// The fallback wait as the event loop runs it: the step comes after the
-// call has returned, when the test says so.
-class ArpMacTableLateTest : public ArpMacTableTest
-{
-protected:
-    void SetUp() override
-    {
-        ArpMacTableTest::SetUp();
-        m_table.setLater([this](int ms, std::function<void()> step) {
-            pumped.append(ms);
-            pending = std::move(step);
-        });
-        m_table.setLateListingHandler([this] { ++lateListings; });
-    }
-    void finishWait()
-    {
-        ASSERT_TRUE(pending);
-        const std::function<void()> step = std::exchange(pending, {});
-        step();
-    }
-
-    std::function<void()> pending;
-    int lateListings = 0;
-};
-
-} // namespace
-
-TEST_F(ArpMacTableLateTest, FallbackReturnsAtOnceAndTheListingIsReadAfterTheWait)
-{
-    m_table.setOsKind(QStringLiteral("Win98"));
-    runner.arpListing = fixture("arp-a.txt");
-    EXPECT_FALSE(m_table.ReadArpTable()) << "the read is not finished yet";
-    EXPECT_EQ(pumped, QList<int>{3000});
-    EXPECT_TRUE(m_table.ArpMacList().isEmpty());
-    EXPECT_FALSE(m_table.ReadArpTable()) << "a read meanwhile does nothing";
-    EXPECT_EQ(runner.ran.size(), 1);
-
-    ASSERT_NO_FATAL_FAILURE(finishWait());
-    EXPECT_EQ(m_table.ArpMacList(), kFixtureTerminals);
-    EXPECT_EQ(lateListings, 1);
-    EXPECT_FALSE(QFile::exists(path()));
-}
-
-TEST_F(ArpMacTableLateTest, NoFileAfterTheWaitMarksTheFailure)
-{
-    runner.startFails = true;
-    EXPECT_FALSE(m_table.ReadArpTable());
-    EXPECT_TRUE(m_table.ArpMacList().isEmpty());
-    ASSERT_NO_FATAL_FAILURE(finishWait());
-    EXPECT_EQ(m_table.ArpMacList(), QStringList{"FALHA ARP"});
-    EXPECT_EQ(lateListings, 1);
-}
-
-// The table's own wait dies with the table.
-TEST(ArpMacTableLifetime, TableDestroyedDuringTheWaitRunsNothingLater)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    FakeCommandRunner runner;
-    runner.startFails = true;
-    FakeClock clock;
-    int lateListings = 0;
-    {
-        ArpMacTable table(runner, clock, VendorPrefixes(), dir.path() + QLatin1Char('/'));
-        table.setLateListingHandler([&lateListings] { ++lateListings; });
-        EXPECT_FALSE(table.ReadArpTable());
-    }
-    PumpMessagesFor(3200);
-    EXPECT_EQ(lateListings, 0);
-}

@@ -1,98 +1,64 @@
-// Mask and gateway of one of the PC's addresses from the "ipconfig /all" listing.
+// Mask and gateway of one of the PC's addresses, from the PC's interfaces.
 
-#include "harness/fake_command_runner.h"
+#include "harness/fake_host_info.h"
 #include "network/network_info.h"
-#include "platform/cp1252.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray fixture()
+NetworkInterface adapter(const char *name, QList<NetworkInterface::Address> ipv4,
+                         const char *gateway)
 {
-    QFile file(QStringLiteral(VARNELO_SOURCE_DIR "/tests/platform/data/ipconfig-all.txt"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
+    NetworkInterface iface;
+    iface.name = QString::fromLatin1(name);
+    iface.up = true;
+    iface.ipv4 = std::move(ipv4);
+    iface.gateway = QString::fromLatin1(gateway);
+    return iface;
 }
 
-QStringList lines(const QByteArray &bytes)
+struct InfoCase
 {
-    QStringList result;
-    for (const QByteArray &line : bytes.split('\n'))
-        result << Cp1252::toUnicode(line);
-    return result;
+    const char *what;
+    const char *address;
+    const char *mask;
+    const char *gateway;
+};
+
+class ReadNetworkInfoCases : public ::testing::TestWithParam<InfoCase>
+{
+};
+
+TEST_P(ReadNetworkInfoCases, TheAdapterHoldingTheAddressGivesItsMaskAndGateway)
+{
+    const InfoCase &c = GetParam();
+    FakeHostInfo host;
+    host.ifaces = {
+        adapter("eth0", {{"10.0.0.10", "255.0.0.0"}, {"172.16.0.9", "255.255.0.0"}}, "10.0.0.254"),
+        adapter("usb0", {{"10.0.0.1", "255.255.255.0"}}, "10.0.0.253"),
+        adapter("lab0", {{"10.231.0.1", "255.255.255.0"}}, ""),
+        adapter("twin0", {{"10.0.0.1", "255.255.0.0"}}, "10.0.0.252")};
+    const NetworkInfo info = ReadNetworkInfo(host, QString::fromLatin1(c.address));
+    EXPECT_EQ(info.mask, QString::fromLatin1(c.mask)) << c.what;
+    EXPECT_EQ(info.gateway, QString::fromLatin1(c.gateway)) << c.what;
 }
 
-TEST(ParseNetworkInfo, Ipv6GatewayFirstTakesTheAddressBelow)
-{
-    const NetworkInfo info = ParseNetworkInfo(lines(fixture()), "192.168.0.10");
-    EXPECT_EQ(info.mask, "255.255.255.0");
-    EXPECT_EQ(info.gateway, "192.168.0.1");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadNetworkInfoCases,
+    ::testing::Values(InfoCase{"first address", "10.0.0.10", "255.0.0.0", "10.0.0.254"},
+                      InfoCase{"second address of an adapter", "172.16.0.9", "255.255.0.0",
+                               "10.0.0.254"},
+                      InfoCase{"whole address only, first adapter holding it", "10.0.0.1",
+                               "255.255.255.0", "10.0.0.253"},
+                      InfoCase{"no gateway", "10.231.0.1", "255.255.255.0", ""},
+                      InfoCase{"not the PC's", "10.9.9.9", "", ""}, InfoCase{"empty", "", "", ""}),
+    [](const auto &info) { return std::to_string(info.index); });
 
-TEST(ParseNetworkInfo, GatewayOnTheLabelLineIsTakenFromIt)
+TEST(ReadNetworkInfo, NothingWithoutInterfaces)
 {
-    const NetworkInfo info = ParseNetworkInfo(lines(fixture()), "10.0.0.5");
-    EXPECT_EQ(info.mask, "255.0.0.0");
-    EXPECT_EQ(info.gateway, "10.0.0.1");
-}
-
-TEST(ParseNetworkInfo, AddressMustStandAlone)
-{
-    // 10.0.0.1 is inside 10.0.0.10: only the second adapter's block is its own.
-    const QStringList listing{
-        "Adaptador Ethernet Ethernet:",
-        "   Endere\u00e7o IPv4. . . . . . . . . . . . . . .  : 10.0.0.10(Preferencial)",
-        "   M\u00e1scara de Sub-rede . . . . . . . . . . . . : 255.0.0.0",
-        "   Gateway Padr\u00e3o. . . . . . . . . . . . . . . : 10.0.0.254",
-        "Adaptador Ethernet Ethernet 2:",
-        "   Endere\u00e7o IPv4. . . . . . . . . . . . . . .  : 10.0.0.1(Preferencial)",
-        "   M\u00e1scara de Sub-rede . . . . . . . . . . . . : 255.255.255.0",
-        "   Gateway Padr\u00e3o. . . . . . . . . . . . . . . : 10.0.0.253"};
-    const NetworkInfo info = ParseNetworkInfo(listing, "10.0.0.1");
-    EXPECT_EQ(info.mask, "255.255.255.0");
-    EXPECT_EQ(info.gateway, "10.0.0.253");
-    const NetworkInfo absent = ParseNetworkInfo(lines(fixture()), "10.9.9.9");
-    EXPECT_TRUE(absent.mask.isEmpty() && absent.gateway.isEmpty());
-}
-
-TEST(ParseNetworkInfo, EmptyGatewayNeverTakesTheNextLabelsValue)
-{
-    const QStringList listing{
-        "   Endere\u00e7o IPv4. . . . . . . . . . . . . . .  : 10.231.0.1(Preferencial)",
-        "   M\u00e1scara de Sub-rede . . . . . . . . . . . . : 255.255.255.0",
-        "   Gateway Padr\u00e3o. . . . . . . . . . . . . . . : ",
-        "   Servidores DNS. . . . . . . . . . . . . . . : 10.231.0.53"};
-    const NetworkInfo info = ParseNetworkInfo(listing, "10.231.0.1");
-    EXPECT_EQ(info.mask, "255.255.255.0");
-    EXPECT_EQ(info.gateway, "");
-}
-
-TEST(ReadNetworkInfo, RunsIpconfigIntoNetInfoAndDeletesIt)
-{
-    QTemporaryDir temp;
-    const QString folder = temp.path() + '/';
-    FakeCommandRunner runner;
-    runner.ipconfigListing = fixture();
-    const NetworkInfo info = ReadNetworkInfo(runner, folder, "10.0.0.5");
-    EXPECT_EQ(info.mask, "255.0.0.0");
-    EXPECT_EQ(info.gateway, "10.0.0.1");
-    ASSERT_EQ(runner.ran.size(), 1);
-    EXPECT_EQ(runner.ran[0].commandLine,
-              QStringLiteral("cmd /k \"ipconfig /all > %1NetInfo.txt\"").arg(folder));
-    EXPECT_TRUE(runner.ran[0].highPriority);
-    EXPECT_FALSE(QFile::exists(folder + "NetInfo.txt"));
-}
-
-TEST(ReadNetworkInfo, NothingWhenTheListingCannotBeMade)
-{
-    QTemporaryDir temp;
-    FakeCommandRunner runner;
-    runner.startFails = true;
-    runner.ipconfigListing = fixture();
-    const NetworkInfo info = ReadNetworkInfo(runner, temp.path() + '/', "10.0.0.5");
+    FakeHostInfo host;
+    const NetworkInfo info = ReadNetworkInfo(host, "10.0.0.5");
     EXPECT_TRUE(info.mask.isEmpty());
     EXPECT_TRUE(info.gateway.isEmpty());
 }

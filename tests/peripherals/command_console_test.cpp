@@ -325,11 +325,11 @@ TEST_F(ConsoleTest, ExcluirDeletesTheFileAndClearsTheList)
 TEST_F(ConsoleTest, AbrirCreatesTheFileAndOpensItInTheEditor)
 {
     open();
-    runner.ran.clear();
+    desktop.calls.clear();
     named<QAction>("Abrir1")->trigger();
     EXPECT_EQ(fileBytes(), "");
-    ASSERT_EQ(runner.ran.size(), 1);
-    EXPECT_EQ(runner.ran.at(0).commandLine, QStringLiteral("Notepad.exe ") + commandFile());
+    ASSERT_EQ(desktop.calls.size(), 1);
+    EXPECT_EQ(desktop.calls.at(0), (DesktopCall{DesktopCall::Kind::OpenFile, commandFile()}));
 
     // An existing file is opened as it is.
     writeCommandFile("ABC\r\n");

@@ -1,11 +1,11 @@
 // The lab network end to end: our echo from the pc namespace reaches the lab
-// terminals, and the pc's arp listing then shows their MACs as the ARP reader
-// expects them; plus the lab script's own contract.
+// terminals, and the pc's ARP table then holds their MACs as the program reads
+// them; plus the lab script's own contract.
 
 #include "harness/lab_network.h"
 #include "harness/program_run.h"
-#include "platform/command_runner.h"
 #include "platform/icmp_echo.h"
+#include "platform/local_addresses.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,28 +15,22 @@
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The listing line the ARP reader takes an entry from.
-QByteArray arpLine(const QString &address, QString mac)
-{
-    mac.replace(QLatin1Char(':'), QLatin1Char('-'));
-    return "  " + address.toLatin1().leftJustified(22, ' ') +
-           mac.toLatin1().leftJustified(22, ' ') + "din\xE2mico\r\n";
-}
-
 ProgramRun runLab(const QStringList &arguments, const QString &program = labScript())
 {
     return runProgram(program, arguments);
 }
 
+QStringList entriesOf(const std::optional<QList<ArpEntry>> &entries)
+{
+    QStringList texts;
+    for (const ArpEntry &e : entries.value_or(QList<ArpEntry>()))
+        texts << e.address + QLatin1Char(';') + e.macDigits() + QLatin1Char(';') + e.device;
+    return texts;
+}
+
 } // namespace
 
-TEST(Lab, EchoFromThePcFillsItsArpListingWithTheTerminalsMacs)
+TEST(Lab, EchoFromThePcFillsItsArpTableWithTheTerminalsMacs)
 {
     SKIP_WITHOUT_LAB();
     const QStringList macs = {"02:a0:c1:d2:e1:23", "aa:02:b4:e6:44:55"};
@@ -50,41 +44,59 @@ TEST(Lab, EchoFromThePcFillsItsArpListingWithTheTerminalsMacs)
                       .trimmed(),
                   macs[i].toLatin1());
 
-    QTemporaryDir folder;
-    const QString listingFile = folder.filePath("TEMPMAC.txt");
     QList<EchoReply> replies;
     QString unavailable;
-    bool written = false;
-    QByteArray before;
+    std::optional<QList<ArpEntry>> before;
+    std::optional<QList<ArpEntry>> after;
+    QList<NetworkInterface> interfaces;
     ASSERT_TRUE(runInNamespace(lab.namespaceOf("pc"), [&] {
         SystemIcmpEcho icmp;
         unavailable = icmp.unavailableReason();
         // This thread's own view of the kernel tables: the pc namespace's.
-        SystemCommandRunner runner({QStringLiteral("/proc/thread-self/net/arp"),
-                                    QStringLiteral("/proc/thread-self/net/route")});
-        written = runner.runHidden(QStringLiteral("cmd /k \"arp -a > %1\"").arg(listingFile));
-        before = readFile(listingFile);
-        for (const QString &address : {terminals[0], terminals[1], LabNetwork::unusedAddress()})
+        const SystemHostInfo host({QStringLiteral("/proc/thread-self/net/arp"),
+                                   QStringLiteral("/proc/thread-self/net/route")});
+        before = host.arpEntries();
+        for (const QString &address : {terminals[1], terminals[0], LabNetwork::unusedAddress()})
             replies.append(icmp.echo({address, 32, 128, 800}));
-        written =
-            written && runner.runHidden(QStringLiteral("cmd /k \"arp -a > %1\"").arg(listingFile));
+        after = host.arpEntries();
+        interfaces = host.interfaces();
     }));
     if (!unavailable.isEmpty())
         GTEST_SKIP() << "ICMP echo unavailable: " << unavailable.toStdString();
 
-    EXPECT_EQ(before, "Nenhuma entrada ARP encontrada.\r\n") << "a new lab has no neighbours";
+    ASSERT_TRUE(before.has_value());
+    EXPECT_TRUE(before->isEmpty()) << "a new lab has no neighbours";
     ASSERT_EQ(replies.size(), 3);
     EXPECT_EQ(replies[0].outcome, EchoReply::Outcome::Answered) << replies[0].error.toStdString();
     EXPECT_EQ(replies[1].outcome, EchoReply::Outcome::Answered) << replies[1].error.toStdString();
     EXPECT_EQ(replies[2].outcome, EchoReply::Outcome::NoAnswer);
 
-    ASSERT_TRUE(written);
-    const QByteArray listing = readFile(listingFile);
-    EXPECT_TRUE(listing.startsWith("\r\nInterface: 10.231.0.1 --- 0x")) << listing.constData();
-    EXPECT_TRUE(listing.contains(arpLine(terminals[0], macs[0]))) << listing.constData();
-    EXPECT_TRUE(listing.contains(arpLine(terminals[1], macs[1]))) << listing.constData();
-    EXPECT_FALSE(listing.contains(LabNetwork::unusedAddress().toLatin1()))
-        << "an address nobody answered for is not listed";
+    // Answered in reverse, listed by address; the address nobody answered for
+    // is not there.
+    EXPECT_EQ(entriesOf(after),
+              (QStringList{"10.231.0.11;02A0C1D2E123;eth0", "10.231.0.12;AA02B4E64455;eth0"}));
+
+    // The pc's one cable, its address and mask; like a bench PC cabled only
+    // to its terminals, it has no gateway.
+    ASSERT_EQ(interfaces.size(), 1);
+    EXPECT_EQ(interfaces[0].name, "eth0");
+    ASSERT_EQ(interfaces[0].ipv4.size(), 1);
+    EXPECT_EQ(interfaces[0].ipv4[0].address, "10.231.0.1");
+    EXPECT_EQ(interfaces[0].ipv4[0].mask, "255.255.255.0");
+    EXPECT_EQ(interfaces[0].gateway, "");
+
+    // Cabled to the office too, whose side holds the default route.
+    ASSERT_EQ(runLab({"office", lab.name()}).exitCode, 0);
+    ASSERT_TRUE(runInNamespace(lab.namespaceOf("pc"), [&] {
+        interfaces = SystemHostInfo({QStringLiteral("/proc/thread-self/net/arp"),
+                                     QStringLiteral("/proc/thread-self/net/route")})
+                         .interfaces();
+    }));
+    ASSERT_EQ(interfaces.size(), 2);
+    EXPECT_EQ(interfaces[0].gateway, "");
+    EXPECT_EQ(interfaces[1].name, "eth1");
+    EXPECT_EQ(interfaces[1].ipv4.value(0).address, "10.232.0.1");
+    EXPECT_EQ(interfaces[1].gateway, "10.232.0.2");
 }
 
 TEST(Lab, ScriptNamesNodesAndCleansUpAfterItself)

@@ -120,7 +120,7 @@ protected:
                       gridMac(DemoNetwork::terminals().at(0)));
         } else if (file == QLatin1String("udp-window.png")) {
             EXPECT_EQ(findNamed<QLineEdit>(&window, "edIPLOCAL")->text(), selected);
-            // The PC's side comes from its own (made-up) ipconfig listing.
+            // The PC's side comes from its own (made-up) interface.
             EXPECT_EQ(findNamed<QComboBox>(&window, "cbIP_Remoto")->currentText(),
                       DemoNetwork::kPcAddress);
             EXPECT_EQ(findNamed<QLineEdit>(&window, "edMASK")->text(), QStringLiteral("255.0.0.0"));

@@ -1,5 +1,6 @@
 #include "server/connection_list.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,19 +88,120 @@ TEST(ConnectionList, LineWithoutReadableTimeEndsInErro)
               QStringLiteral("127.0.0.5 ------------  ERRO"));
 }
 
-TEST(ConnectionList, FindsTheFirstOpenLineOfExactlyThatAddress)
+TEST(ConnectionListModel, FindsTheOldestOpenEntryOfExactlyThatAddress)
 {
-    const QString closed55 = ConnectionList::closeLine(
-        ConnectionList::openLine(QStringLiteral("127.0.0.5"), kConnected), kConnected);
-    const QStringList lines{ConnectionList::header(),
-                            ConnectionList::openLine(QStringLiteral("127.0.0.55"), kConnected),
-                            closed55,
-                            ConnectionList::openLine(QStringLiteral("127.0.0.5"), kConnected),
-                            ConnectionList::openLine(QStringLiteral("127.0.0.5"), kConnected)};
-    EXPECT_EQ(ConnectionList::findOpenLine(lines, QStringLiteral("127.0.0.5")), 3);
-    EXPECT_EQ(ConnectionList::findOpenLine(lines, QStringLiteral("127.0.0.55")), 1);
-    EXPECT_EQ(ConnectionList::findOpenLine(lines, QStringLiteral("127.0.0.6")), -1);
-    EXPECT_EQ(ConnectionList::findOpenLine(lines, QString()), -1);
+    ConnectionListModel list;
+    list.open(QStringLiteral("127.0.0.55"), kConnected);
+    list.open(QStringLiteral("127.0.0.5"), kConnected);
+    list.open(QStringLiteral("127.0.0.5"), kConnected.addSecs(1));
+    list.open(QStringLiteral("127.0.0.5"), kConnected.addSecs(2));
+    ASSERT_TRUE(list.close(QStringLiteral("127.0.0.5"), kConnected.addSecs(5)));
+
+    EXPECT_EQ(list.findOpen(QStringLiteral("127.0.0.5")), 2);
+    EXPECT_EQ(list.findAny(QStringLiteral("127.0.0.5")), 1);
+    EXPECT_EQ(list.findOpen(QStringLiteral("127.0.0.55")), 0);
+    EXPECT_EQ(list.findOpen(QStringLiteral("127.0.0.6")), -1);
+    EXPECT_EQ(list.findAny(QStringLiteral("127.0.0.6")), -1);
+    EXPECT_EQ(list.findOpen(QString()), -1);
+    EXPECT_FALSE(list.close(QString(), kConnected));
+    EXPECT_FALSE(list.close(QStringLiteral("127.0.0.6"), kConnected));
+}
+
+TEST(ConnectionListModel, LinesAreTheConnectionListsOwnTexts)
+{
+    ConnectionListModel list;
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    const QString ip = QStringLiteral("127.0.0.5");
+    const ConnectionEntry opened = list.open(ip, kConnected);
+    EXPECT_NE(opened.key, 0U);
+    EXPECT_TRUE(opened.isOpen());
+    EXPECT_EQ(opened.line(), ConnectionList::openLine(ip, kConnected));
+    EXPECT_EQ(list.data(list.index(0), Qt::DisplayRole).toString(), opened.line());
+    EXPECT_EQ(list.data(list.index(0), ConnectionListModel::AddressRole).toString(), ip);
+    EXPECT_EQ(list.data(list.index(0), ConnectionListModel::ConnectedAtRole).toDateTime(),
+              kConnected);
+    EXPECT_TRUE(list.data(list.index(0), ConnectionListModel::OpenRole).toBool());
+    EXPECT_FALSE(list.data(list.index(0), ConnectionListModel::ClosedAtRole).toDateTime().isValid());
+    EXPECT_EQ(inserted.size(), 1);
+
+    const QDateTime later = kConnected.addSecs(3600 + 2 * 60 + 7);
+    const std::optional<ConnectionEntry> closed = list.close(ip, later);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->key, opened.key);
+    EXPECT_FALSE(closed->isOpen());
+    EXPECT_EQ(closed->line(),
+              ConnectionList::closeLine(ConnectionList::openLine(ip, kConnected), later));
+    EXPECT_TRUE(closed->line().endsWith(QStringLiteral("01:02:07")));
+    EXPECT_EQ(list.data(list.index(0), Qt::DisplayRole).toString(), closed->line());
+    EXPECT_EQ(list.data(list.index(0), ConnectionListModel::ClosedAtRole).toDateTime(), later);
+    EXPECT_FALSE(list.data(list.index(0), ConnectionListModel::OpenRole).toBool());
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_FALSE(list.close(ip, later)) << "a closed entry is not closed twice";
+    EXPECT_FALSE(list.data(list.index(1), Qt::DisplayRole).isValid());
+    EXPECT_EQ(list.entryAt(7).key, 0U);
+}
+
+TEST(ConnectionListModel, ReconnectingAddressGetsAnEntryOfItsOwn)
+{
+    ConnectionListModel list;
+    const QString ip = QStringLiteral("127.0.0.5");
+    const ConnectionEntry first = list.open(ip, kConnected);
+    // The old connection is replaced: closed, then the new one opened.
+    ASSERT_TRUE(list.close(ip, kConnected.addSecs(10)));
+    const ConnectionEntry second = list.open(ip, kConnected.addSecs(10));
+    EXPECT_NE(second.key, first.key);
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_FALSE(list.entryAt(0).isOpen());
+    EXPECT_TRUE(list.entryAt(1).isOpen());
+    EXPECT_EQ(list.findOpen(ip), 1);
+    EXPECT_EQ(list.closedCount(), 1);
+    list.clear();
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(list.closedCount(), 0);
+    EXPECT_NE(list.open(ip, kConnected).key, second.key) << "keys are never reused";
+}
+
+TEST(ConnectionListModel, KeepsEveryOpenEntryAndOnlyTheNewestClosedOnes)
+{
+    constexpr int kLimit = 5;
+    ConnectionListModel list(kLimit);
+    // Two terminals that stay connected through it all, one before and one
+    // in the middle of the churn.
+    list.open(QStringLiteral("127.0.0.2"), kConnected);
+    for (int i = 0; i < 3 * kLimit; ++i) {
+        const QString ip = QStringLiteral("127.0.1.%1").arg(i);
+        list.open(ip, kConnected.addSecs(i));
+        if (i == kLimit)
+            list.open(QStringLiteral("127.0.0.3"), kConnected.addSecs(i));
+        ASSERT_TRUE(list.close(ip, kConnected.addSecs(i + 1)));
+        EXPECT_LE(list.closedCount(), kLimit);
+    }
+    ASSERT_EQ(list.rowCount(), kLimit + 2);
+    EXPECT_EQ(list.closedCount(), kLimit);
+    EXPECT_EQ(list.findOpen(QStringLiteral("127.0.0.2")), 0);
+    EXPECT_GE(list.findOpen(QStringLiteral("127.0.0.3")), 0);
+    // The closed entries left are the newest, oldest first.
+    QStringList closed;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (!list.entryAt(row).isOpen())
+            closed.append(list.entryAt(row).address);
+    }
+    QStringList newest;
+    for (int i = 2 * kLimit; i < 3 * kLimit; ++i)
+        newest.append(QStringLiteral("127.0.1.%1").arg(i));
+    EXPECT_EQ(closed, newest);
+}
+
+TEST(ConnectionListModel, BoundIsTwentyThousandClosedEntriesByDefault)
+{
+    ConnectionListModel list;
+    for (int i = 0; i < ConnectionListModel::kMaxClosedEntries + 100; ++i) {
+        list.open(QStringLiteral("127.0.0.5"), kConnected);
+        list.close(QStringLiteral("127.0.0.5"), kConnected.addSecs(1));
+    }
+    EXPECT_EQ(list.rowCount(), ConnectionListModel::kMaxClosedEntries);
+    EXPECT_EQ(ConnectionListModel::kMaxClosedEntries, 20000);
 }
 
 } // namespace

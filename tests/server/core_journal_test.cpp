@@ -11,13 +11,11 @@
 
 namespace {
 
-// The ARP listing the PC would show: a terminal in the maker's range and one
+// The ARP table the PC would hold: a terminal in the maker's range and one
 // with the blank MAC of a prefix. Their last numbers differ, so that they do
 // not share the poll's per-terminal slot.
-const QByteArray kArpListing = "Interface: 127.0.0.1 --- 0x1\r\n"
-                               "  Endere\xe7o IP           Endere\xe7o f\xedsico       Tipo\r\n"
-                               "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-                               "  127.0.0.6             06-c8-f0-00-00-00     din\xe2mico\r\n";
+const QList<ArpEntry> kArpTable =
+    ArpEntries({{"127.0.0.5", "02-a0-c1-d2-e1-23"}, {"127.0.0.6", "06-c8-f0-00-00-00"}});
 
 class CoreJournalTest : public CoreTest
 {
@@ -25,7 +23,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        runner.arpListing = kArpListing;
+        host.arp = kArpTable;
         echoService = &echo; // nobody answers unless told
         port = FreeTcpPort();
         ASSERT_NE(port, 0);

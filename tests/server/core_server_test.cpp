@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        runner.arpListing = kLoopbackArpListing;
+        host.arp = kLoopbackArpTable;
         port = FreeTcpPort();
         ASSERT_NE(port, 0);
     }
@@ -65,7 +65,7 @@ TEST_F(CoreServerTest, Vt100GreetingShowsTheTerminalItsAddressAndMac)
 
 TEST_F(CoreServerTest, Vt100GreetingWithoutAKnownMacEndsAfterTheAddress)
 {
-    runner.arpListing = QByteArray("Nenhuma entrada ARP encontrada.\r\n");
+    host.arp = QList<ArpEntry>();
     start();
     auto client = connectFrom("127.0.0.5");
     ASSERT_TRUE(waitForRows(1));
@@ -126,6 +126,13 @@ TEST_F(CoreServerTest, ReconnectionReplacesTheOldConnectionAndKeepsOneRow)
     EXPECT_TRUE(view.memo.at(1).endsWith(QStringLiteral("00:00:05")))
         << view.memo.at(1).toStdString();
     EXPECT_TRUE(view.memo.at(2).contains(ConnectionList::kOpenMarker));
+    // The memo shows the server's connection list: one entry per connection.
+    const ConnectionListModel &list = server.connectionList();
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_FALSE(list.entryAt(0).isOpen());
+    EXPECT_TRUE(list.entryAt(1).isOpen());
+    EXPECT_EQ(list.entryAt(1).address, QStringLiteral("127.0.0.5"));
+    EXPECT_EQ(view.memo.mid(1), QStringList({list.entryAt(0).line(), list.entryAt(1).line()}));
 }
 
 TEST_F(CoreServerTest, DisconnectClosesTheMemoLineWithTimeAndDuration)

@@ -23,9 +23,22 @@ public:
         if (index >= 0 && index < memo.size())
             memo[index] = line;
     }
+    // The fake memo never drops lines, so a line's index stays its own.
+    void addConnectionLine(quint64 key, const QString &line) override
+    {
+        connectionLines[key] = int(memo.size());
+        memo.append(line);
+    }
+    void replaceConnectionLine(quint64 key, const QString &line) override
+    {
+        const int index = connectionLines.value(key, -1);
+        connectionLines.remove(key);
+        replaceMemoLine(index, line);
+    }
     void clearMemo() override
     {
         memo.clear();
+        connectionLines.clear();
         ++memoClears;
     }
     void setStatusPanel(int panel, const QString &text) override { statusPanels[panel] = text; }
@@ -69,6 +82,7 @@ public:
     [[nodiscard]] int currentErrorEntry() const override { return currentError; }
 
     QStringList memo;
+    QHash<quint64, int> connectionLines; // open connection key -> memo line
     int memoClears = 0;
     QHash<int, QString> statusPanels;
     QString statusHint;

@@ -5,7 +5,7 @@
 // LoopbackClients from 127.0.0.X addresses.
 
 #include "fake_window_view.h"
-#include "harness/fake_command_runner.h"
+#include "harness/fake_host_info.h"
 #include "harness/fake_icmp_echo.h"
 #include "harness/fake_prompts.h"
 #include "harness/free_port.h"
@@ -47,10 +47,10 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + QLatin1Char('/');
-        runner.arpListing = "  127.0.0.5             02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-                            "  127.0.0.6             02-a0-c1-d2-e1-24     din\xe2mico\r\n"
-                            "  127.0.0.7             02-a0-c1-d2-e1-25     din\xe2mico\r\n";
-        arp = std::make_unique<ArpMacTable>(runner, clock, VendorPrefixes(), folder);
+        host.arp = ArpEntries({{"127.0.0.5", "02-a0-c1-d2-e1-23"},
+                               {"127.0.0.6", "02-a0-c1-d2-e1-24"},
+                               {"127.0.0.7", "02-a0-c1-d2-e1-25"}});
+        arp = std::make_unique<ArpMacTable>(host, VendorPrefixes());
         log = std::make_unique<LogFile>(folder);
         settings = std::make_unique<IniProfile>(folder + QStringLiteral("Varnelo.ini"));
         server = std::make_unique<TerminalServer>(
@@ -124,7 +124,7 @@ protected:
     QTemporaryDir dir;
     QString folder;
     FakeWindowView view;
-    FakeCommandRunner runner;
+    FakeHostInfo host;
     FakeClock clock;
     FakePrompts prompts;
     FakeIcmpEcho icmp;

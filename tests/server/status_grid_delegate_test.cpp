@@ -3,6 +3,7 @@
 #include "server/status_grid_model.h"
 
 #include <QHeaderView>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -37,14 +38,20 @@ TEST(StatusGridDelegate, PaintsMacCellsAndTheMarker)
 {
     StatusGridModel grid;
     grid.setRowCount(4);
-    grid.setCell(0, StatusGridModel::Marker, StatusGridModel::kMarkerText);
-    grid.setCell(0, StatusGridModel::Mac, QStringLiteral("02A0C1D2E123"));
-    grid.setCell(1, StatusGridModel::Mac, QStringLiteral("06C8F0000000"));
-    grid.setCell(2, StatusGridModel::Mac, QStringLiteral("MAC.DESC"));
+    const auto known = [](const char *mac) {
+        return [mac](TerminalRow &r) {
+            r.mac = QString::fromLatin1(mac);
+            r.macState = TerminalRow::MacState::Known;
+        };
+    };
+    grid.editRow(0, known("02A0C1D2E123"));
+    grid.editRow(0, [](TerminalRow &r) { r.selected = true; });
+    grid.editRow(1, known("06C8F0000000"));
+    grid.editRow(2, [](TerminalRow &r) { r.macState = TerminalRow::MacState::Unknown; });
 
     QTableView view;
     view.setModel(&grid);
-    view.setItemDelegate(new StatusGridDelegate(VendorPrefixes(), &view));
+    view.setItemDelegate(new StatusGridDelegate(&view));
     view.horizontalHeader()->hide();
     view.verticalHeader()->hide();
     view.setShowGrid(false);
@@ -68,6 +75,44 @@ TEST(StatusGridDelegate, PaintsMacCellsAndTheMarker)
               expected.pixelColor(probe));
     const QRect unmarked = view.visualRect(grid.index(1, StatusGridModel::Marker));
     EXPECT_NE(image.pixelColor(unmarked.left() + 4 + probe.x(), unmarked.top() + probe.y()),
+              expected.pixelColor(probe));
+}
+
+TEST(StatusGridDelegate, PaintsFromTheRolesNotFromTheText)
+{
+    // A MAC in the maker's range given the colours of a foreign one, and a
+    // marker text on a row that is not selected: the roles decide.
+    QStandardItemModel model(2, StatusGridModel::kColumns);
+    auto *mac = new QStandardItem(QStringLiteral("02A0C1D2E123"));
+    mac->setData(QColor(Qt::red), Qt::BackgroundRole);
+    mac->setData(QColor(Qt::white), Qt::ForegroundRole);
+    mac->setData(true, StatusGridModel::BoldRole);
+    model.setItem(0, StatusGridModel::Mac, mac);
+    model.setItem(1, StatusGridModel::Marker, new QStandardItem(StatusGridModel::kMarkerText));
+    auto *selected = new QStandardItem();
+    selected->setData(true, StatusGridModel::SelectedRole);
+    model.setItem(0, StatusGridModel::Marker, selected);
+
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegate(new StatusGridDelegate(&view));
+    view.horizontalHeader()->hide();
+    view.verticalHeader()->hide();
+    view.setShowGrid(false);
+    for (int c = 0; c < StatusGridModel::kColumns; ++c)
+        view.setColumnWidth(c, c == 0 ? 20 : 95);
+    view.resize(420, 120);
+    view.show();
+
+    EXPECT_EQ(cellCorner(view, 0, StatusGridModel::Mac), QColor(Qt::red));
+    const QImage image = view.viewport()->grab().toImage();
+    const QImage expected = SelectionMarker().toImage();
+    const QPoint probe(expected.width() / 3, expected.height() / 2);
+    const QRect marked = view.visualRect(model.index(0, StatusGridModel::Marker));
+    EXPECT_EQ(image.pixelColor(marked.left() + 4 + probe.x(), marked.top() + probe.y()),
+              expected.pixelColor(probe));
+    const QRect textOnly = view.visualRect(model.index(1, StatusGridModel::Marker));
+    EXPECT_NE(image.pixelColor(textOnly.left() + 4 + probe.x(), textOnly.top() + probe.y()),
               expected.pixelColor(probe));
 }
 

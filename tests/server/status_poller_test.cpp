@@ -233,11 +233,8 @@ TEST_F(StatusPollerTest, UnresolvedMacResetsTheGridAtMostThreeTimes)
     icmp.setAnswered(ip, 1);
     connectTerminal(ip);
     ASSERT_EQ(server->grid().cell(0, Col::Mac), kMacUnknown);
-    auto arpReads = [&] {
-        return std::count_if(runner.ran.begin(), runner.ran.end(), [](const RanCommand &c) {
-            return c.commandLine.contains(QStringLiteral("arp -a"));
-        });
-    };
+    ASSERT_EQ(server->grid().rowAt(0).macState, TerminalRow::MacState::Unknown);
+    auto arpReads = [&] { return host.arpReads; };
     const auto before = arpReads();
     std::vector<int> resetTicks;
     for (int t = 1; t <= 30; ++t) {
@@ -256,7 +253,8 @@ TEST_F(StatusPollerTest, FailedArpListingDoesNotResetTheGrid)
     const QString ip = QStringLiteral("127.0.0.9");
     icmp.setAnswered(ip, 1);
     connectTerminal(ip);
-    server->grid().setCell(0, Col::Mac, kMacListingFailed);
+    server->grid().editRow(0,
+                           [](TerminalRow &r) { r.macState = TerminalRow::MacState::ListingFailed; });
     for (int t = 0; t < 10; ++t)
         tick();
     EXPECT_EQ(server->autoReset().gridResets, 0);

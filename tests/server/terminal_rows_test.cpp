@@ -1,33 +1,22 @@
-#include "harness/fake_command_runner.h"
+#include "harness/fake_host_info.h"
 #include "network/arp_mac_table.h"
-#include "platform/clock.h"
 #include "server/status_grid_model.h"
 #include "server/terminal_rows.h"
 #include "server/terminal_slot.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Col = StatusGridModel::Column;
 
-// A grid, its slots and an ARP list read from a given listing.
+// A grid, its slots and an ARP list read from a given table.
 class TerminalRowsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void listArp(const QList<ArpEntry> &table)
     {
-        ASSERT_TRUE(dir.isValid());
-        arp.setLater([this](int ms, const std::function<void()> &step) {
-            clock.advance(ms);
-            step();
-        });
-    }
-
-    void listArp(const QByteArray &listing)
-    {
-        runner.arpListing = listing;
+        host.arp = table;
         ASSERT_TRUE(arp.ReadArpTable());
     }
     QString resolve(const QString &ip)
@@ -42,17 +31,15 @@ protected:
         return cells;
     }
 
-    QTemporaryDir dir;
-    FakeCommandRunner runner;
-    FakeClock clock;
-    ArpMacTable arp{runner, clock, VendorPrefixes(), dir.path() + QLatin1Char('/')};
+    FakeHostInfo host;
+    ArpMacTable arp{host, VendorPrefixes()};
     StatusGridModel grid;
     TerminalSlots slotTable;
     TerminalSelection selection;
 };
 
-const QByteArray kListing = "  10.0.0.5              02-a0-c1-d2-e1-23     din\xe2mico\r\n"
-                            "  10.0.0.6              06-c8-f0-00-00-00     din\xe2mico\r\n";
+const QList<ArpEntry> kListing =
+    ArpEntries({{"10.0.0.5", "02-a0-c1-d2-e1-23"}, {"10.0.0.6", "06-c8-f0-00-00-00"}});
 
 TEST_F(TerminalRowsTest, FirstTerminalFillsTheEmptyRowAndBecomesSelected)
 {
@@ -82,7 +69,10 @@ TEST_F(TerminalRowsTest, ExistingRowGetsTheNewCountAndMacButKeepsItsPingText)
     listArp(kListing);
     resolve(QStringLiteral("10.0.0.5"));
     resolve(QStringLiteral("10.0.0.9"));
-    grid.setCell(0, Col::Ping, QStringLiteral("TM[400]:00:015"));
+    grid.editRow(0, [](TerminalRow &r) {
+        r.timeoutMs = 400;
+        r.echoElapsedMs = 15;
+    });
     slotTable[QStringLiteral("10.0.0.5")].ConnectCount = 2;
     slotTable[QStringLiteral("10.0.0.9")].ConnectCount = 1;
     resolve(QStringLiteral("10.0.0.5"));
@@ -94,10 +84,11 @@ TEST_F(TerminalRowsTest, ExistingRowGetsTheNewCountAndMacButKeepsItsPingText)
 
 TEST_F(TerminalRowsTest, FailedFirstListingShowsFalhaArp)
 {
-    runner.startFails = true;
+    host.arp.reset();
     EXPECT_FALSE(arp.ReadArpTable());
     resolve(QStringLiteral("10.0.0.5"));
     EXPECT_EQ(grid.cell(0, Col::Mac), QStringLiteral("FALHA.ARP"));
+    EXPECT_EQ(grid.rowAt(0).macState, TerminalRow::MacState::ListingFailed);
 }
 
 TEST_F(TerminalRowsTest, MarkerIsRedrawnOnTheSelectedRowOnlyWhenADataLineWasNoted)
@@ -105,7 +96,7 @@ TEST_F(TerminalRowsTest, MarkerIsRedrawnOnTheSelectedRowOnlyWhenADataLineWasNote
     listArp(kListing);
     resolve(QStringLiteral("10.0.0.5"));
     resolve(QStringLiteral("10.0.0.6"));
-    grid.clearColumn(Col::Marker);
+    grid.clearSelection();
 
     selection.dataLineIndex = -1;
     resolve(QStringLiteral("10.0.0.6"));
@@ -114,24 +105,6 @@ TEST_F(TerminalRowsTest, MarkerIsRedrawnOnTheSelectedRowOnlyWhenADataLineWasNote
     selection.dataLineIndex = 3;
     resolve(QStringLiteral("10.0.0.6"));
     EXPECT_EQ(grid.column(Col::Marker), QStringList({"  .", ""}));
-}
-
-TEST(StatusGridModel, KeepsAtLeastOneRowAndIgnoresCellsOutOfRange)
-{
-    StatusGridModel grid;
-    EXPECT_EQ(grid.rowCount(), 1);
-    grid.setRowCount(0);
-    EXPECT_EQ(grid.rowCount(), 1);
-    grid.setCell(5, 1, QStringLiteral("x"));
-    grid.setCell(0, 9, QStringLiteral("x"));
-    EXPECT_EQ(grid.cell(5, 1), QString());
-    grid.setRowCount(3);
-    grid.setCell(2, Col::Ip, QStringLiteral("10.0.0.5"));
-    EXPECT_EQ(grid.FindGridRow(QStringLiteral("10.0.0.5")), 2);
-    EXPECT_EQ(grid.FindGridRow(QStringLiteral("10.0.0.50")), -1);
-    grid.clearRows();
-    EXPECT_EQ(grid.rowCount(), 1);
-    EXPECT_EQ(grid.FindGridRow(QStringLiteral("10.0.0.5")), -1);
 }
 
 } // namespace

@@ -195,16 +195,13 @@ TEST_F(ConfigLogWindowTest, ALogKeptUnderAnotherCaseIsAppendedAndOpened)
     EXPECT_EQ(readFile(kept).count('\n'), 17);
 
     findNamed<QAction>(window.data(), "Log1")->trigger();
-    ASSERT_EQ(commands.ran.size(), 1);
-    EXPECT_EQ(commands.ran.first().via, RanCommand::Via::WinExec);
-    EXPECT_EQ(commands.ran.first().commandLine, "Notepad.exe " + kept);
-    EXPECT_TRUE(commands.ran.first().shown);
+    EXPECT_EQ(desktop.calls, (QList<DesktopCall>{{DesktopCall::Kind::OpenFile, kept}}));
 }
 
 TEST_F(ConfigLogWindowTest, LogConfigWithoutALogWarns)
 {
     findNamed<QAction>(window.data(), "Log1")->trigger();
-    EXPECT_TRUE(commands.ran.isEmpty());
+    EXPECT_TRUE(desktop.calls.isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.first().caption, "Aviso");
     EXPECT_EQ(prompts.shown.first().text, QStringLiteral("Arquivo LogCfg.txt não localizado!"));

@@ -3,7 +3,7 @@
 // scripted dialogs, a program folder of its own (settings file, logs) and a
 // session the test can look into.
 
-#include "harness/fake_command_runner.h"
+#include "harness/fake_desktop.h"
 #include "harness/fake_host_info.h"
 #include "harness/fake_prompts.h"
 #include "harness/loopback_client.h"
@@ -37,7 +37,7 @@ protected:
     ConfigWindowTest()
     {
         m_platform.prompts = &prompts;
-        m_platform.commands = &commands;
+        m_platform.desktop = &desktop;
         m_platform.host = &host;
         m_platform.clock = &clock;
         m_platform.folders.program = programDir.path() + QLatin1Char('/');
@@ -87,7 +87,7 @@ protected:
 
     QTemporaryDir programDir;
     FakePrompts prompts;
-    FakeCommandRunner commands;
+    FakeDesktop desktop;
     FakeHostInfo host;
     FakeClock clock;
     ConfigSession session;

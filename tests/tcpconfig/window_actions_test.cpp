@@ -126,10 +126,8 @@ TEST_F(ConfigWindowTest, AlterarSenhaShowsTheNewPasswordBox)
 TEST_F(ConfigWindowTest, ExplorarOpensTheProgramFolder)
 {
     menuItem(window.data(), "Diretrio1")->trigger();
-    ASSERT_EQ(commands.ran.size(), 1);
-    EXPECT_EQ(commands.ran.first().via, RanCommand::Via::WinExec);
-    EXPECT_EQ(commands.ran.first().commandLine, "Explorer " + programFolder());
-    EXPECT_TRUE(commands.ran.first().shown);
+    EXPECT_EQ(desktop.calls,
+              (QList<DesktopCall>{{DesktopCall::Kind::OpenFolder, programFolder()}}));
 }
 
 TEST_F(ConfigWindowTest, ToolMenusRunTheMainWindowsEntries)

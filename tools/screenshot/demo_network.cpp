@@ -1,19 +1,6 @@
 #include "demo_network.h"
 
-#include "platform/cp1252.h"
-
 namespace DemoNetwork {
-
-namespace {
-
-// arp -a pads the address to 22 columns and the MAC to 22 after two blanks.
-QString arpLine(const QString &address, const QString &mac, const QString &type)
-{
-    return QStringLiteral("  ") + address.leftJustified(22) + mac.leftJustified(22) + type +
-           QStringLiteral("\r\n");
-}
-
-} // namespace
 
 const QList<Terminal> &terminals()
 {
@@ -25,30 +12,27 @@ const QList<Terminal> &terminals()
     return list;
 }
 
-QByteArray arpListing()
+QList<ArpEntry> arpEntries()
 {
-    QString text = QStringLiteral("\r\nInterface: %1 --- 0x1\r\n").arg(kPcAddress) +
-                   QStringLiteral("  Endereço IP           Endereço físico       Tipo\r\n");
+    QList<ArpEntry> entries;
     for (const Terminal &t : terminals())
-        text += arpLine(t.address, t.mac, QStringLiteral("dinâmico"));
-    text += arpLine(QStringLiteral("127.255.255.255"), QStringLiteral("ff-ff-ff-ff-ff-ff"),
-                    QStringLiteral("estático"));
-    return Cp1252::fromUnicode(text);
+        entries.append({t.address, parseMac(t.mac).value_or(std::array<quint8, 6>{}),
+                        QStringLiteral("lo"), ArpEntry::Type::Dynamic});
+    entries.append({QStringLiteral("127.255.255.255"),
+                    {0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
+                    QStringLiteral("lo"),
+                    ArpEntry::Type::Static});
+    return entries;
 }
 
-QByteArray ipconfigListing()
+NetworkInterface pcInterface()
 {
-    const QString text =
-        QStringLiteral("\r\nConfiguração de IP do Windows\r\n\r\n"
-                       "   Nome do host. . . . . . . . . . . . . . . . : BANCADA01\r\n\r\n"
-                       "Adaptador Ethernet Loopback:\r\n\r\n"
-                       "   Descrição . . . . . . . . . . . . . . . . . : Loopback\r\n"
-                       "   DHCP Habilitado . . . . . . . . . . . . . . : Não\r\n"
-                       "   Endereço IPv4. . . . . . . . . . . . . . .  : %1(Preferencial)\r\n"
-                       "   Máscara de Sub-rede . . . . . . . . . . . . : 255.0.0.0\r\n"
-                       "   Gateway Padrão. . . . . . . . . . . . . . . : \r\n")
-            .arg(kPcAddress);
-    return Cp1252::fromUnicode(text);
+    NetworkInterface pc;
+    pc.name = QStringLiteral("Loopback");
+    pc.index = 1;
+    pc.up = true;
+    pc.ipv4 = {{kPcAddress, QStringLiteral("255.0.0.0")}};
+    return pc;
 }
 
 } // namespace DemoNetwork

@@ -1,9 +1,11 @@
 #pragma once
 // The made-up network of a screenshot session: the PC's own address, the
-// simulated terminals' addresses and MACs, and the "arp -a" and "ipconfig /all"
-// listings the PC would print for them, in the Portuguese Windows layout.
+// simulated terminals' addresses and MACs, and the PC's interface and ARP
+// table that go with them.
 
-#include <QByteArray>
+#include "platform/arp_entries.h"
+#include "platform/network_interfaces.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,16 +19,16 @@ inline const QString kPcAddress = QStringLiteral("127.0.0.1");
 struct Terminal
 {
     QString address;
-    QString mac; // as arp -a prints it: lower case, '-' between bytes
+    QString mac; // lower case, '-' between bytes
 };
 
 // The demonstration terminals in the order they are numbered (127.0.0.11 on):
 // two inside the maker's ranges, one from another maker.
 [[nodiscard]] const QList<Terminal> &terminals();
 
-// "arp -a": the terminals above and the loopback broadcast entry.
-[[nodiscard]] QByteArray arpListing();
-// "ipconfig /all": one adapter holding the PC's address.
-[[nodiscard]] QByteArray ipconfigListing();
+// The ARP table: the terminals above and the loopback broadcast entry.
+[[nodiscard]] QList<ArpEntry> arpEntries();
+// The PC's one interface, holding its address, without a gateway.
+[[nodiscard]] NetworkInterface pcInterface();
 
 } // namespace DemoNetwork

@@ -9,10 +9,20 @@ QStringList ShotPlatform::DemoHost::localAddresses() const
     return {DemoNetwork::kPcAddress};
 }
 
+QList<NetworkInterface> ShotPlatform::DemoHost::interfaces() const
+{
+    return {DemoNetwork::pcInterface()};
+}
+
+std::optional<QList<ArpEntry>> ShotPlatform::DemoHost::arpEntries() const
+{
+    return DemoNetwork::arpEntries();
+}
+
 Platform ShotPlatform::platform(const QString &programFolder)
 {
     Folders folders;
     folders.program = programFolder;
     folders.temp = tempFolder();
-    return Platform{&m_prompts, &m_echo, &m_runner, &m_host, &m_clock, folders};
+    return Platform{&m_prompts, &m_echo, &m_desktop, &m_host, &m_clock, folders};
 }

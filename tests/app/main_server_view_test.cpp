@@ -1,0 +1,103 @@
+// The window's memo as the server sees it: connection lines found again by
+// their key, and the memo bounded like the headless one.
+
+#include "app/main_server_view.h"
+#include "server/connection_list.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainServerViewTest : public ::testing::Test
+{
+protected:
+    MainServerView::Widgets widgets()
+    {
+        MainServerView::Widgets w;
+        w.mmDados = &memo;
+        return w;
+    }
+    QStringList lines() const
+    {
+        QStringList all;
+        for (int i = 0; i < view.memoLineCount(); ++i)
+            all.append(view.memoLine(i));
+        return all;
+    }
+
+    const QDateTime now{QDate(2026, 1, 2), QTime(3, 4, 5)};
+    QPlainTextEdit memo;
+    MainServerView view{widgets()};
+    // As the window's memo is made.
+    void SetUp() override { memo.setUndoRedoEnabled(false); }
+};
+
+TEST_F(MainServerViewTest, ConnectionLinesAreRewrittenByKey)
+{
+    const QString open5 = ConnectionList::openLine(QStringLiteral("127.0.0.5"), now);
+    const QString open6 = ConnectionList::openLine(QStringLiteral("127.0.0.6"), now);
+    view.addMemoLine(ConnectionList::header());
+    view.addConnectionLine(1, open5);
+    view.addMemoLine(QStringLiteral("IP 127.0.0.5: tecla"));
+    view.addConnectionLine(2, open6);
+    view.addConnectionLine(3, QStringLiteral("a\rb"));
+
+    view.replaceConnectionLine(2, QStringLiteral("closed 6"));
+    view.replaceConnectionLine(3, QStringLiteral("c\nd"));
+    EXPECT_EQ(lines(), QStringList({ConnectionList::header(), open5, "IP 127.0.0.5: tecla",
+                                    "closed 6", "c\nd"}));
+    // Control bytes stay one line, shown as their pictures.
+    EXPECT_EQ(memo.document()->blockCount(), 5);
+    EXPECT_EQ(memo.document()->findBlockByNumber(4).text(), QStringLiteral("c\u240Ad"));
+
+    // A key used up, one never given, and the keys of a cleared memo do nothing.
+    view.replaceConnectionLine(2, QStringLiteral("again"));
+    view.replaceConnectionLine(9, QStringLiteral("again"));
+    view.replaceConnectionLine(0, QStringLiteral("again"));
+    EXPECT_FALSE(lines().contains(QStringLiteral("again")));
+    view.clearMemo();
+    view.addMemoLine(QStringLiteral("other"));
+    view.replaceConnectionLine(1, QStringLiteral("again"));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("other")});
+}
+
+TEST_F(MainServerViewTest, FullMemoDropsTheOldestLinesButKeepsHeaderAndOpenConnections)
+{
+    const QString open5 = ConnectionList::openLine(QStringLiteral("127.0.0.5"), now);
+    const QString open6 = ConnectionList::openLine(QStringLiteral("127.0.0.6"), now);
+    view.addMemoLine(ConnectionList::header());
+    view.addMemoLine(QStringLiteral("old 1"));
+    view.addConnectionLine(1, open5);
+    view.addMemoLine(QStringLiteral("old 2"));
+    view.addConnectionLine(2, open6);
+    view.replaceConnectionLine(2, QStringLiteral("closed 6"));
+    QStringList burst;
+    for (int i = 0; i < ServerView::kMaxMemoLines; ++i)
+        burst.append(QStringLiteral("tecla %1").arg(i));
+    view.addMemoLines(burst);
+
+    const QStringList kept = lines();
+    EXPECT_LE(kept.size(), ServerView::kMaxMemoLines);
+    EXPECT_GE(kept.size(), ServerView::kMaxMemoLines * 9 / 10);
+    EXPECT_EQ(kept.at(0), ConnectionList::header());
+    EXPECT_EQ(kept.at(1), open5);
+    EXPECT_FALSE(kept.contains(QStringLiteral("old 1")));
+    EXPECT_FALSE(kept.contains(QStringLiteral("closed 6")));
+    EXPECT_EQ(kept.last(), burst.last());
+    // What is kept is the newest, in order.
+    EXPECT_EQ(kept.mid(2), burst.mid(burst.size() - (kept.size() - 2)));
+
+    // The open line can still be closed, and the memo stays bounded line by line.
+    view.replaceConnectionLine(1, QStringLiteral("closed 5"));
+    EXPECT_EQ(view.memoLine(1), QStringLiteral("closed 5"));
+    for (int i = 0; i < ServerView::kMaxMemoLines / 5; ++i)
+        view.addMemoLine(QStringLiteral("more %1").arg(i));
+    EXPECT_LE(view.memoLineCount(), ServerView::kMaxMemoLines);
+    EXPECT_EQ(view.memoLine(0), ConnectionList::header());
+    EXPECT_NE(view.memoLine(1), QStringLiteral("closed 5"));
+}
+
+} // namespace
