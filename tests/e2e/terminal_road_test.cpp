@@ -53,12 +53,15 @@ protected:
     }
 };
 
-TEST_F(TerminalRoad, TerminalIsGreetedListedAndCounted)
+// One road: a terminal is greeted, listed and counted, reconnects, shares its
+// slot with a second one, both leave, and a terminal in protocol mode reads its
+// address. The single steps are shown against the core alone
+// (tests/server/core_server_test.cpp).
+TEST_F(TerminalRoad, TerminalsFromGreetingToDisconnection)
 {
     auto sim = terminal("127.0.0.5");
     ASSERT_TRUE(waitUntil([&] { return sim->display().row(1).startsWith("02A0C1D2E123"); }, 5000));
     EXPECT_EQ(sim->display().row(0), QByteArray("127.0.0.5").leftJustified(16, ' '));
-
     ASSERT_TRUE(waitForConnections(1));
     EXPECT_EQ(cell(0, Col::Marker), QStringLiteral("  ."));
     EXPECT_EQ(cell(0, Col::Ip), QStringLiteral("127.0.0.5"));
@@ -68,60 +71,48 @@ TEST_F(TerminalRoad, TerminalIsGreetedListedAndCounted)
     ASSERT_EQ(memoLines().size(), 2);
     EXPECT_EQ(memoLines().at(1),
               ConnectionList::openLine(QStringLiteral("127.0.0.5"), clock.now()));
-}
 
-TEST_F(TerminalRoad, ProtocolModeTerminalReadsItsAddress)
-{
-    window->findChild<QCheckBox *>(QStringLiteral("cbProtocolo"))->setChecked(true);
-    auto sim = terminal("127.0.0.5", true);
-    ASSERT_TRUE(waitUntil([&] { return sim->display().row(0).startsWith("127.0.0.5"); }, 5000));
-    EXPECT_EQ(sim->display().text().trimmed(), QByteArray("127.0.0.5"));
-}
-
-TEST_F(TerminalRoad, ReconnectingTerminalKeepsOneRowAndCountsAgain)
-{
-    auto sim = terminal("127.0.0.5");
-    ASSERT_TRUE(waitForConnections(1));
+    // It reconnects: one row, counted again, its old line closed.
     ASSERT_TRUE(waitUntil([&] { return sim->connectionCount() == 1 && sim->isConnected(); }));
     clock.advance(42 * 1000);
     sim->reconnect();
     ASSERT_TRUE(waitUntil([&] { return cell(0, Col::Count) == QStringLiteral("002"); }, 5000));
     ASSERT_TRUE(waitForConnections(1));
-
     EXPECT_EQ(server().grid().rowCount(), 1);
-    const QStringList lines = memoLines();
+    QStringList lines = memoLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("00:00:42"))) << lines.at(1).toStdString();
     EXPECT_TRUE(lines.at(2).contains(ConnectionList::kOpenMarker));
-}
 
-TEST_F(TerminalRoad, TwoTerminalsShareTheirSlotAndTheFirstStaysSelected)
-{
-    auto first = terminal("127.0.0.5");
-    ASSERT_TRUE(waitForConnections(1));
+    // A second terminal with the same last number shares the slot's count.
     auto second = terminal("127.0.1.5");
     ASSERT_TRUE(waitForConnections(2));
     ASSERT_TRUE(waitUntil([&] { return cell(1, Col::Ip) == QStringLiteral("127.0.1.5"); }));
     EXPECT_EQ(cell(1, Col::Mac), QStringLiteral("06C8F0000000"));
-    EXPECT_EQ(cell(1, Col::Count), QStringLiteral("002"));
+    EXPECT_EQ(cell(1, Col::Count), QStringLiteral("003"));
     EXPECT_EQ(server().SelectedTerminal(), QStringLiteral("127.0.0.5"));
     EXPECT_EQ(cell(1, Col::Marker), QString());
-}
 
-TEST_F(TerminalRoad, DisconnectionClosesItsLineWithTheDuration)
-{
-    auto sim = terminal("127.0.0.5");
-    ASSERT_TRUE(waitForConnections(1));
-    const QString opened = memoLines().at(1);
+    // Both leave: each line closes with its duration, the grid empties.
+    lines = memoLines();
+    ASSERT_EQ(lines.size(), 4);
+    const QString opened = lines.at(3);
     clock.advance((2 * 3600 + 3 * 60 + 4) * 1000);
+    second->disconnectAndStayDown();
+    ASSERT_TRUE(waitForConnections(1));
+    EXPECT_EQ(memoLines().at(3), ConnectionList::closeLine(opened, clock.now()));
+    EXPECT_TRUE(memoLines().at(3).endsWith(QStringLiteral("02:03:04")));
     sim->disconnectAndStayDown();
     ASSERT_TRUE(waitForConnections(0));
-
-    EXPECT_EQ(memoLines().at(1), ConnectionList::closeLine(opened, clock.now()));
-    EXPECT_TRUE(memoLines().at(1).endsWith(QStringLiteral("02:03:04")));
     EXPECT_EQ(server().grid().rowCount(), 1);
     EXPECT_EQ(cell(0, Col::Ip), QString());
     EXPECT_EQ(server().SelectedTerminal(), QString());
+
+    // In protocol mode the terminal reads its address off the protocol frames.
+    window->findChild<QCheckBox *>(QStringLiteral("cbProtocolo"))->setChecked(true);
+    auto framed = terminal("127.0.0.7", true);
+    ASSERT_TRUE(waitUntil([&] { return framed->display().row(0).startsWith("127.0.0.7"); }, 5000));
+    EXPECT_EQ(framed->display().text().trimmed(), QByteArray("127.0.0.7"));
 }
 
 } // namespace

@@ -79,21 +79,6 @@ struct WriteChecks
 
 } // namespace
 
-TEST_F(SimulatedTerminalTest, ChangedPasswordIsTheTerminalsFromThenOn)
-{
-    ASSERT_NO_FATAL_FAILURE(connectAndRead("246810"));
-    ASSERT_TRUE(waitUntil([this] { return status() == "Retorno de Leitura"; }, kSimTimeoutMs));
-    click("BtDesbloqueio");
-    ASSERT_TRUE(waitUntil([this] { return status() == "Terminal Desbloqueado"; }, kSimTimeoutMs));
-    type("VNovaSenha", "x9y8z7");
-    prompts.yesNoAnswers.enqueue(false);
-    click("BtGravar");
-    ASSERT_TRUE(
-        waitUntil([this] { return status() == "Aviso: Reiniciar Terminal!"; }, kSimTimeoutMs));
-    EXPECT_EQ(sim->recordStore()->password(), QByteArray("x9y8z7"));
-    EXPECT_EQ(storedFile().mid(170, 7), QByteArray("x9y8z7") + '\0');
-}
-
 // A write the terminal refuses (it was never unlocked) is a failure: no reboot
 // offer, and the password change it carried is undone, so the window goes on
 // with the password the terminal still knows.
@@ -177,18 +162,3 @@ TEST_F(SimulatedTerminalTest, VerifiedWriteLeadsToTheRebootOffer)
     EXPECT_TRUE(checks.list[0].fields.isEmpty());
 }
 
-TEST_F(SimulatedTerminalTest, LogoFrameIsStoredByTheTerminal)
-{
-    ASSERT_NO_FATAL_FAILURE(connectAndRead("246810"));
-    ASSERT_TRUE(waitUntil([this] { return status() == "Retorno de Leitura"; }, kSimTimeoutMs));
-    QByteArray logo;
-    for (int i = 0; i < 240; ++i)
-        logo.append(char(i * 3));
-    session.configRecord.write(2, logo);
-    protocol().btEscreverArquivoClick();
-    ASSERT_TRUE(waitUntil([this] { return !sim->recordStore()->logo().isEmpty(); }, kSimTimeoutMs));
-    EXPECT_EQ(sim->recordStore()->logo(), logo);
-    QFile file(sim->recordStore()->logoPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), logo);
-}

@@ -26,6 +26,7 @@ TEST_F(SimulatedTerminalTest, PasswordChangedFromTheMenuIsWrittenAndUsedFromThen
     EXPECT_TRUE(findNamed<QLabel>(window.data(), "Label28")->isHidden());
     EXPECT_EQ(findNamed<QLabel>(window.data(), "Label14")->text(), "         Senha:");
     EXPECT_EQ(sim->recordStore()->password(), QByteArray("x9y8z7"));
+    EXPECT_EQ(storedFile().mid(170, 7), QByteArray("x9y8z7") + '\0');
 
     // The window reads with the new password without being told again.
     click("BtPedeStatus");
@@ -63,6 +64,9 @@ TEST_F(SimulatedTerminalTest, LogoFileReadAndWrittenReachesTheTerminal)
     click("btEscreverArquivo");
     ASSERT_TRUE(waitUntil([this] { return !sim->recordStore()->logo().isEmpty(); }, kSimTimeoutMs));
     EXPECT_EQ(sim->recordStore()->logo(), logo);
+    QFile kept(sim->recordStore()->logoPath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), logo) << "the terminal keeps its logo in a file of its own";
     EXPECT_EQ(prompts.shown.size(), 1) << "only the file dialog";
 }
 

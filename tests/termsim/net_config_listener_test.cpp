@@ -2,6 +2,7 @@
 // address and server after a pause, other frames change nothing.
 
 #include "harness/loopback_client.h"
+#include "network/net_config_frame.h"
 #include "net_config_listener.h"
 #include "sim_options.h"
 #include "sim_terminal.h"

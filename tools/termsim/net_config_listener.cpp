@@ -94,20 +94,21 @@ bool NetConfigListener::listen(QString *error)
     const auto fail = [&](const QString &what, const QString &why) {
         if (error)
             *error = QStringLiteral("port %1 of %2 (%3): %4")
-                         .arg(kNetConfigPort)
+                         .arg(kTerminalNetConfigPort)
                          .arg(own.toString(), what, why);
         stopListening();
         return false;
     };
     // Shared, so that the broadcast socket below can take the same port.
-    if (!m_udp.bind(own, kNetConfigPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+    if (!m_udp.bind(own, kTerminalNetConfigPort,
+                    QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         return fail(QStringLiteral("UDP"), m_udp.errorString());
-    if (!m_tcp.listen(own, kNetConfigPort))
+    if (!m_tcp.listen(own, kTerminalNetConfigPort))
         return fail(QStringLiteral("TCP"), m_tcp.errorString());
     // Broadcasts reach only sockets bound to no particular address; several
     // terminals of one process share the port and each checks the MAC.
     if (m_options.allowNetwork &&
-        !m_broadcast.bind(QHostAddress(QHostAddress::AnyIPv4), kNetConfigPort,
+        !m_broadcast.bind(QHostAddress(QHostAddress::AnyIPv4), kTerminalNetConfigPort,
                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         return fail(QStringLiteral("UDP broadcast"), m_broadcast.errorString());
     m_interface.clear();
@@ -166,7 +167,7 @@ void NetConfigListener::handleFrame(const QByteArray &frame)
 {
     if (isRebooting())
         return;
-    const auto fields = ParseNetConfigFrame(frame);
+    const auto fields = ReadNetConfigMessage(frame);
     if (!fields || fields->mac.toUpper() != m_options.mac)
         return;
     const auto source = ipv4(fields->ipLocal);
@@ -197,7 +198,7 @@ void NetConfigListener::handleFrame(const QByteArray &frame)
     m_rebootTimer.start(std::max(m_options.rebootMs, 0));
 }
 
-bool NetConfigListener::changeInterface(const NetConfigFields &f)
+bool NetConfigListener::changeInterface(const NetConfigMessage &f)
 {
     const QString dev = m_interface;
     const QString cidr =
@@ -213,7 +214,7 @@ bool NetConfigListener::changeInterface(const NetConfigFields &f)
     return ok;
 }
 
-void NetConfigListener::storeInRecord(const NetConfigFields &f)
+void NetConfigListener::storeInRecord(const NetConfigMessage &f)
 {
     ConfigRecordStore *store = m_terminal.recordStore();
     if (!store)
@@ -232,7 +233,7 @@ void NetConfigListener::storeInRecord(const NetConfigFields &f)
 
 void NetConfigListener::finishReboot()
 {
-    const NetConfigFields f = m_pending;
+    const NetConfigMessage f = m_pending;
     if (m_options.applyToInterface && !m_interface.isEmpty() && !changeInterface(f))
         emit problem(QStringLiteral("%1: could not give %2 the address %3")
                          .arg(m_terminal.name(), m_interface, f.ipLocal));

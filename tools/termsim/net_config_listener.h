@@ -6,7 +6,7 @@
 // holds the new settings, and it connects to the new host and port. Frames for
 // other MACs are ignored; nothing is ever answered.
 
-#include "network/net_config_frame.h"
+#include "net_config_message.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -44,9 +44,9 @@ public:
 
 signals:
     // A frame for this terminal was taken: the reboot starts.
-    void accepted(const NetConfigFields &fields);
+    void accepted(const NetConfigMessage &fields);
     // The reboot is over and the configuration applied.
-    void applied(const NetConfigFields &fields);
+    void applied(const NetConfigMessage &fields);
     void problem(const QString &message);
 
 private:
@@ -54,9 +54,9 @@ private:
     void acceptTcp();
     void handleFrame(const QByteArray &frame);
     void finishReboot();
-    bool changeInterface(const NetConfigFields &fields);
+    bool changeInterface(const NetConfigMessage &fields);
     // The record read on port 23 (and its file) takes the applied settings.
-    void storeInRecord(const NetConfigFields &fields);
+    void storeInRecord(const NetConfigMessage &fields);
     void stopListening();
 
     SimTerminal &m_terminal;
@@ -67,7 +67,7 @@ private:
     QPointer<QTcpSocket> m_client;
     QByteArray m_clientBuffer;
     QTimer m_rebootTimer;
-    NetConfigFields m_pending;
+    NetConfigMessage m_pending;
     QString m_interface;
     bool m_serving = false; // listen() was asked for
 };

@@ -32,7 +32,7 @@ SimUnit::SimUnit(const SimUnitSettings &settings, QObject *parent)
             emit report(t->name() + QStringLiteral(": network configuration taken, restarting"));
         });
         connect(m_netConfig, &NetConfigListener::applied, this,
-                [this, t](const NetConfigFields &f) {
+                [this, t](const NetConfigMessage &f) {
                     emit report(t->name() + QStringLiteral(": now %1, server %2:%3")
                                                 .arg(f.ipLocal, f.ipRemote, f.portRemote));
                 });
