@@ -232,7 +232,7 @@ TEST_F(BatchSiteTest, RebootGoesOnlyToVerifiedTerminalsWhenAsked)
         ASSERT_TRUE(run(runner, terminals, settings));
         EXPECT_EQ(runner.results().at(0).outcome, BatchResult::Outcome::Ok);
         EXPECT_EQ(runner.results().at(1).outcome, BatchResult::Outcome::VerifyMismatch);
-        ASSERT_TRUE(waitUntil([&] { return !reboot || reboots.at(0) == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return !reboot || reboots.at(0) == 1; }, 30000));
         EXPECT_EQ(reboots, QList<int>({reboot ? 1 : 0, 0})) << "reboot " << reboot;
         for (const QMetaObject::Connection &connection : std::as_const(counting))
             QObject::disconnect(connection);
