@@ -99,7 +99,7 @@ std::vector<StallSample> ProgramUnderTest::stallLog() const
     while (std::getline(log, line)) {
         std::istringstream fields(line);
         StallSample s;
-        if (fields >> s.epochMs >> s.worstLateMs >> s.memoLines >> s.gridRows)
+        if (fields >> s.epochMs >> s.worstLateMs >> s.memoLines >> s.gridRows >> s.linesShown)
             samples.push_back(s);
     }
     return samples;

@@ -16,6 +16,7 @@ struct StallSample
     int worstLateMs = 0; // how late its 10 ms timer ran at worst in those 100 ms
     int memoLines = 0;
     int gridRows = 0; // rows of the status grid that show a terminal
+    int64_t linesShown = 0; // lines ever added to the memo, trimmed ones included
 };
 
 class ProgramUnderTest

@@ -271,7 +271,8 @@ void receivedCodes(const Options &options)
     }
     const int fd = greetedTerminal("127.7.0.1", port);
     pause(300);
-    const int linesBefore = program.lastSample().memoLines;
+    // Counted as they are added: the memo itself keeps only its newest lines.
+    const int64_t linesBefore = program.lastSample().linesShown;
     constexpr int kCodes = 20000;
     constexpr int kBurst = 50;
     const std::string code = "7891234567890\r";
@@ -291,7 +292,7 @@ void receivedCodes(const Options &options)
     while (fd >= 0 && nowMs() - start < 120000) {
         readSome(fd);
         const StallSample last = program.lastSample();
-        if (last.memoLines >= linesBefore + kCodes) {
+        if (last.linesShown >= linesBefore + kCodes) {
             doneEpoch = last.epochMs;
             break;
         }

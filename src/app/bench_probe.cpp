@@ -26,6 +26,14 @@ public:
         if (!m_log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
             return;
         m_clock.start();
+        m_memo = window->findChild<QPlainTextEdit *>(QStringLiteral("mmDados"));
+        if (m_memo) {
+            m_lastBlockCount = m_memo->document()->blockCount();
+            connect(m_memo, &QPlainTextEdit::blockCountChanged, this, [this](int count) {
+                m_linesShown += std::max(0, count - m_lastBlockCount);
+                m_lastBlockCount = count;
+            });
+        }
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(kTickMs);
         connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
@@ -44,17 +52,14 @@ private:
         const QByteArray line = QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' +
                                 QByteArray::number(std::max<qint64>(m_worstLateMs, 0)) + ' ' +
                                 QByteArray::number(memoLines()) + ' ' +
-                                QByteArray::number(gridRows()) + '\n';
+                                QByteArray::number(gridRows()) + ' ' +
+                                QByteArray::number(m_linesShown) + '\n';
         m_log.write(line);
         m_log.flush();
         m_worstLateMs = 0;
     }
 
-    int memoLines() const
-    {
-        const auto *memo = m_window->findChild<QPlainTextEdit *>(QStringLiteral("mmDados"));
-        return memo ? memo->document()->blockCount() : -1;
-    }
+    int memoLines() const { return m_memo ? m_memo->document()->blockCount() : -1; }
 
     int gridRows() const
     {
@@ -69,6 +74,9 @@ private:
     }
 
     QPointer<QWidget> m_window;
+    QPointer<QPlainTextEdit> m_memo;
+    int m_lastBlockCount = 0;
+    qint64 m_linesShown = 0; // blocks ever added, those the memo trimmed included
     QFile m_log;
     QElapsedTimer m_clock;
     QTimer m_timer;

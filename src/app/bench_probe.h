@@ -2,7 +2,8 @@
 // Measurement hooks for the benchmarks, off unless the environment asks: with
 // VARNELO_STALL_LOG naming a file, a 10 ms timer writes every 100 ms how late
 // it ran at worst (the longest stall of the user-interface thread), with the
-// memo's line count and the grid's filled rows; with VARNELO_BENCH_TERMINATOR
+// memo's line count, the grid's filled rows and the lines ever added to the
+// memo (trimmed ones included); with VARNELO_BENCH_TERMINATOR
 // set, "Recebe Dados" is ticked and the terminator typed in, as a technician
 // reading bar codes would.
 
