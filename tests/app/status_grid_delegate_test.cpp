@@ -9,6 +9,21 @@
 
 namespace {
 
+// The grid as the main window lays it out: no headers, no lines, a narrow
+// marker column, painted by the delegate.
+void showGrid(QTableView &view, QAbstractItemModel &model)
+{
+    view.setModel(&model);
+    view.setItemDelegate(new StatusGridDelegate(&view));
+    view.horizontalHeader()->hide();
+    view.verticalHeader()->hide();
+    view.setShowGrid(false);
+    for (int c = 0; c < StatusGridModel::kColumns; ++c)
+        view.setColumnWidth(c, c == 0 ? 20 : 95);
+    view.resize(420, 120);
+    view.show();
+}
+
 TEST(MacCellStyle, ColoursFollowTheClass)
 {
     const MacCellStyle foreign = MacCellStyleFor(kMacForeign);
@@ -50,15 +65,7 @@ TEST(StatusGridDelegate, PaintsMacCellsAndTheMarker)
     grid.editRow(2, [](TerminalRow &r) { r.macState = TerminalRow::MacState::Unknown; });
 
     QTableView view;
-    view.setModel(&grid);
-    view.setItemDelegate(new StatusGridDelegate(&view));
-    view.horizontalHeader()->hide();
-    view.verticalHeader()->hide();
-    view.setShowGrid(false);
-    for (int c = 0; c < StatusGridModel::kColumns; ++c)
-        view.setColumnWidth(c, c == 0 ? 20 : 95);
-    view.resize(420, 120);
-    view.show();
+    showGrid(view, grid);
 
     EXPECT_EQ(cellCorner(view, 0, StatusGridModel::Mac), QColor(Qt::white));
     EXPECT_EQ(cellCorner(view, 1, StatusGridModel::Mac), QColor(Qt::yellow));
@@ -94,15 +101,7 @@ TEST(StatusGridDelegate, PaintsFromTheRolesNotFromTheText)
     model.setItem(0, StatusGridModel::Marker, selected);
 
     QTableView view;
-    view.setModel(&model);
-    view.setItemDelegate(new StatusGridDelegate(&view));
-    view.horizontalHeader()->hide();
-    view.verticalHeader()->hide();
-    view.setShowGrid(false);
-    for (int c = 0; c < StatusGridModel::kColumns; ++c)
-        view.setColumnWidth(c, c == 0 ? 20 : 95);
-    view.resize(420, 120);
-    view.show();
+    showGrid(view, model);
 
     EXPECT_EQ(cellCorner(view, 0, StatusGridModel::Mac), QColor(Qt::red));
     const QImage image = view.viewport()->grab().toImage();
