@@ -5,12 +5,7 @@
 #include "core/main_actions.h"
 #include "core/main_view.h"
 #include "core/varnelo_core.h"
-#include "harness/fake_desktop.h"
-#include "harness/fake_host_info.h"
-#include "harness/fake_prompts.h"
-#include "harness/free_port.h"
-#include "harness/loopback_client.h"
-#include "harness/test_folders.h"
+#include "harness/core_fixture.h"
 #include "network/vendor_prefixes.h"
 #include "platform/clock.h"
 #include "platform/ini_profile.h"
@@ -70,13 +65,12 @@ public:
     int ended = 0;
 };
 
-class MainActionsTest : public ::testing::Test
+class MainActionsTest : public CoreTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dirs.valid());
-        folders = dirs.folders();
+        CoreTest::SetUp();
         ArpEntry terminal;
         terminal.address = QStringLiteral("127.0.0.5");
         terminal.mac = {0x02, 0xa0, 0xc1, 0xd2, 0xe1, 0x23};
@@ -85,20 +79,19 @@ protected:
         host.addresses = {QStringLiteral("10.0.0.5"), QStringLiteral("192.168.0.10")};
     }
 
+    // The actions go before the core they act on.
     void TearDown() override
     {
         actions.reset();
-        core.reset();
+        CoreTest::TearDown();
     }
 
     // The core with the fake server views attached, and the actions over it.
     MainActions &make(QString pelmoraFile = {}, MainActions::SaveReport saveReport = {})
     {
-        platform = Platform{&prompts, nullptr, &desktop, &host, &clock, folders};
-        core = std::make_unique<VarneloCore>(platform);
-        core->attach({serverView, serverView, serverView});
+        build();
         actions = std::make_unique<MainActions>(MainActions::Parts{
-            *core, view, std::move(pelmoraFile), std::move(saveReport)});
+            *core, face, std::move(pelmoraFile), std::move(saveReport)});
         return *actions;
     }
 
@@ -107,8 +100,8 @@ protected:
     {
         port = FreeTcpPort();
         EXPECT_NE(port, 0);
-        serverView.port = QString::number(port);
-        view.connectAuto = true;
+        view.port = QString::number(port);
+        face.connectAuto = true;
         MainActions &a = make();
         (void)a.startUp();
         a.activated();
@@ -118,32 +111,16 @@ protected:
 
     std::unique_ptr<LoopbackClient> connectFrom(const char *source)
     {
-        auto client = std::make_unique<LoopbackClient>(QString::fromLatin1(source));
-        EXPECT_TRUE(client->connectTo(port));
+        auto client = CoreTest::connectFrom(source, port);
         EXPECT_TRUE(waitUntil(
             [&] { return core->server().FindConnection(QString::fromLatin1(source)) >= 0; }));
         return client;
     }
 
-    QByteArray readFile(const QString &name) const
-    {
-        QFile file(folders.program + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     IniProfile settingsFile() const { return IniProfile(folders.settingsFile()); }
 
-    TestFolders dirs;
-    Folders folders;
-    FakePrompts prompts;
-    FakeDesktop desktop;
-    FakeHostInfo host;
-    FakeClock clock;
-    Platform platform;
-    FakeWindowView serverView;
-    RecordingMainView view;
+    RecordingMainView face;
     quint16 port = 0;
-    std::unique_ptr<VarneloCore> core;
     std::unique_ptr<MainActions> actions;
 };
 
@@ -151,12 +128,12 @@ TEST_F(MainActionsTest, FirstStartWritesTheSettingsAndShowsTheDefaults)
 {
     const std::optional<MainSettingsValues> values = make().startUp();
     ASSERT_TRUE(values.has_value());
-    EXPECT_EQ(view.calls, QStringList({"pelmora", "addresses", "settings"}));
+    EXPECT_EQ(face.calls, QStringList({"pelmora", "addresses", "settings"}));
     EXPECT_EQ(settingsFile().keys(QStringLiteral("Config")).size(), 7);
-    EXPECT_EQ(view.settings->tcpPort, QStringLiteral("1001"));
-    EXPECT_EQ(view.settings->comPort, QStringLiteral("1"));
-    EXPECT_FALSE(view.settings->connectAuto);
-    EXPECT_EQ(view.addresses, QStringLiteral("192.168.0.10\\10.0.0.5"));
+    EXPECT_EQ(face.settings->tcpPort, QStringLiteral("1001"));
+    EXPECT_EQ(face.settings->comPort, QStringLiteral("1"));
+    EXPECT_FALSE(face.settings->connectAuto);
+    EXPECT_EQ(face.addresses, QStringLiteral("192.168.0.10\\10.0.0.5"));
     EXPECT_EQ(core->session().PrintPortLetter, QStringLiteral("h"));
     EXPECT_TRUE(prompts.shown.isEmpty());
     // The ARP table is read once, at start.
@@ -175,12 +152,12 @@ TEST_F(MainActionsTest, StoredSettingsReachTheCoreAndTheFace)
     EXPECT_EQ(core->tmStatus().interval(), 1500);
     EXPECT_EQ(core->tmPeriferico().interval(), 700);
     EXPECT_EQ(core->session().retryLimit, 6);
-    ASSERT_TRUE(view.settings.has_value());
-    EXPECT_TRUE(view.settings->autoTestWifi);
-    EXPECT_TRUE(view.settings->protocol);
-    EXPECT_EQ(view.settings->comPort, QStringLiteral("3"));
-    EXPECT_EQ(view.settings->tcpPort, QStringLiteral("2345"));
-    EXPECT_EQ(view.fourthPrefix, QStringLiteral("0AB4E6"));
+    ASSERT_TRUE(face.settings.has_value());
+    EXPECT_TRUE(face.settings->autoTestWifi);
+    EXPECT_TRUE(face.settings->protocol);
+    EXPECT_EQ(face.settings->comPort, QStringLiteral("3"));
+    EXPECT_EQ(face.settings->tcpPort, QStringLiteral("2345"));
+    EXPECT_EQ(face.fourthPrefix, QStringLiteral("0AB4E6"));
     EXPECT_EQ(core->configTermState().fourthVendorPrefix, QStringLiteral("0AB4E6"));
 }
 
@@ -193,11 +170,11 @@ TEST_F(MainActionsTest, UnwritableSettingsFileIsToldAndNothingIsRead)
     folders.program = blocker.fileName() + QLatin1Char('/');
 
     EXPECT_FALSE(make().startUp().has_value());
-    EXPECT_EQ(view.calls, QStringList({"pelmora", "addresses", "error"}));
-    ASSERT_EQ(view.errors.size(), 1);
-    EXPECT_EQ(view.errors.at(0), QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
+    EXPECT_EQ(face.calls, QStringList({"pelmora", "addresses", "error"}));
+    ASSERT_EQ(face.errors.size(), 1);
+    EXPECT_EQ(face.errors.at(0), QStringLiteral("Erro ao escrever no arquivo de configuração em:\r") +
                                      folders.program + VarneloCore::kSettingsWriteFix);
-    EXPECT_FALSE(view.settings.has_value());
+    EXPECT_FALSE(face.settings.has_value());
     // The face shows it as it likes; the actions open no box of their own.
     EXPECT_TRUE(prompts.shown.isEmpty());
 }
@@ -208,12 +185,12 @@ TEST_F(MainActionsTest, PelmoraItemFollowsItsFile)
     ASSERT_TRUE(present.open(QIODevice::WriteOnly));
     present.close();
     (void)make(present.fileName()).startUp();
-    EXPECT_TRUE(view.pelmora);
+    EXPECT_TRUE(face.pelmora);
 
     actions.reset();
     core.reset();
     (void)make(folders.program + QStringLiteral("missing.ini")).startUp();
-    EXPECT_FALSE(view.pelmora);
+    EXPECT_FALSE(face.pelmora);
 }
 
 TEST_F(MainActionsTest, WithoutConectaAutoActivationLeavesTheServerStopped)
@@ -242,8 +219,8 @@ TEST_F(MainActionsTest, FailedAutomaticStartLetsTheNextActivationPassThenTriesAg
 {
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, 0));
-    serverView.port = QString::number(holder.serverPort());
-    view.connectAuto = true;
+    view.port = QString::number(holder.serverPort());
+    face.connectAuto = true;
     MainActions &a = make();
     (void)a.startUp();
 
@@ -265,21 +242,21 @@ TEST_F(MainActionsTest, CloseKeepsTheSettingsWritesTheLogsOnceAndDropsTheTermina
 {
     MainActions &a = makeListening();
     auto terminal = connectFrom("127.0.0.5");
-    view.calls.clear();
-    view.onClose = {MainView::KeptSettings{QStringLiteral("4"), QStringLiteral("4321"), true},
+    face.calls.clear();
+    face.onClose = {MainView::KeptSettings{QStringLiteral("4"), QStringLiteral("4321"), true},
                     true, true};
     a.FormDestroy();
     EXPECT_TRUE(a.closed());
-    EXPECT_EQ(view.calls, QStringList({"tools"}));
+    EXPECT_EQ(face.calls, QStringList({"tools"}));
     const IniProfile kept = settingsFile();
     EXPECT_EQ(kept.readString(QStringLiteral("Config"), QStringLiteral("PortaCOM")), "4");
     EXPECT_EQ(kept.readString(QStringLiteral("Config"), QStringLiteral("PortaTCP")), "4321");
     EXPECT_EQ(kept.readString(QStringLiteral("Config"), QStringLiteral("Protocolo")), "1");
 
-    const QByteArray log = readFile(QStringLiteral("Log.txt"));
+    const QByteArray log = programFile(QStringLiteral("Log.txt"));
     EXPECT_TRUE(log.contains("Sistema Desativado: 02/01 - 03:04:05")) << log.toStdString();
     EXPECT_TRUE(log.contains("\r\nTerminais:\r\n127.0.0.5")) << log.toStdString();
-    const QByteArray csv = readFile(QStringLiteral("Log.csv"));
+    const QByteArray csv = programFile(QStringLiteral("Log.csv"));
     EXPECT_FALSE(csv.isEmpty());
     EXPECT_FALSE(core->server().isListening());
     EXPECT_FALSE(core->tmStatus().isActive());
@@ -287,9 +264,9 @@ TEST_F(MainActionsTest, CloseKeepsTheSettingsWritesTheLogsOnceAndDropsTheTermina
     // A second close (the destructor after closeEvent, a signal) adds nothing.
     clock.advance(60000);
     a.FormDestroy();
-    EXPECT_EQ(view.calls, QStringList({"tools"}));
-    EXPECT_EQ(readFile(QStringLiteral("Log.txt")), log);
-    EXPECT_EQ(readFile(QStringLiteral("Log.csv")), csv);
+    EXPECT_EQ(face.calls, QStringList({"tools"}));
+    EXPECT_EQ(programFile(QStringLiteral("Log.txt")), log);
+    EXPECT_EQ(programFile(QStringLiteral("Log.csv")), csv);
 }
 
 TEST_F(MainActionsTest, QuietCloseLeavesTheSettingsAndWritesNoLog)
@@ -297,10 +274,10 @@ TEST_F(MainActionsTest, QuietCloseLeavesTheSettingsAndWritesNoLog)
     ASSERT_TRUE(dirs.writeConfig("PortaCOM=2\r\n"));
     MainActions &a = make();
     (void)a.startUp();
-    const QByteArray before = readFile(QFileInfo(folders.settingsFile()).fileName());
-    view.onClose = {std::nullopt, false, false};
+    const QByteArray before = programFile(QFileInfo(folders.settingsFile()).fileName());
+    face.onClose = {std::nullopt, false, false};
     a.FormDestroy();
-    EXPECT_EQ(readFile(QFileInfo(folders.settingsFile()).fileName()), before);
+    EXPECT_EQ(programFile(QFileInfo(folders.settingsFile()).fileName()), before);
     EXPECT_FALSE(QFile::exists(folders.program + QStringLiteral("Log.txt")));
     EXPECT_FALSE(QFile::exists(folders.program + QStringLiteral("Log.csv")));
 }
@@ -310,7 +287,7 @@ TEST_F(MainActionsTest, BtSairStopsListeningButKeepsTheTerminalsUntilTheClose)
     MainActions &a = makeListening();
     auto terminal = connectFrom("127.0.0.5");
     a.BtSairClick();
-    EXPECT_EQ(view.ended, 1);
+    EXPECT_EQ(face.ended, 1);
     EXPECT_FALSE(core->server().isListening());
     EXPECT_GE(core->server().FindConnection(QStringLiteral("127.0.0.5")), 0);
     EXPECT_FALSE(a.closed());
@@ -322,7 +299,7 @@ TEST_F(MainActionsTest, SairStopsTheTimersAndListening)
     auto terminal = connectFrom("127.0.0.5");
     core->tmPeriferico().start();
     a.Sair1Click();
-    EXPECT_EQ(view.ended, 1);
+    EXPECT_EQ(face.ended, 1);
     EXPECT_FALSE(core->server().isListening());
     EXPECT_FALSE(core->tmStatus().isActive());
     EXPECT_FALSE(core->tmPeriferico().isActive());
@@ -393,8 +370,8 @@ TEST_F(MainActionsTest, ConfigurationTogglesWriteOrDeleteTheirKey)
     actions.reset();
     core.reset();
     (void)make().startUp();
-    EXPECT_FALSE(view.settings->connectAuto);
-    EXPECT_FALSE(view.settings->autoTestWifi);
+    EXPECT_FALSE(face.settings->connectAuto);
+    EXPECT_FALSE(face.settings->autoTestWifi);
 }
 
 TEST_F(MainActionsTest, StatusAtivoRunsThePollAndTicksBothItems)
@@ -403,10 +380,10 @@ TEST_F(MainActionsTest, StatusAtivoRunsThePollAndTicksBothItems)
     (void)a.startUp();
     a.Parar1Click(true);
     EXPECT_TRUE(core->tmStatus().isActive());
-    EXPECT_EQ(view.statusActive, std::optional<bool>(true));
+    EXPECT_EQ(face.statusActive, std::optional<bool>(true));
     a.Parar1Click(false);
     EXPECT_FALSE(core->tmStatus().isActive());
-    EXPECT_EQ(view.statusActive, std::optional<bool>(false));
+    EXPECT_EQ(face.statusActive, std::optional<bool>(false));
 }
 
 TEST_F(MainActionsTest, ReportIsSavedWithThisPcsHeaderInTheProgramFolder)

@@ -39,13 +39,20 @@ protected:
         ASSERT_TRUE(dirs.writeConfig(configLines));
     }
 
-    // The core built, attached to the views and started, as the program does
-    // before it shows its face; the server is not listening yet.
-    VarneloCore &open()
+    // The core built and attached to the views, not started yet.
+    VarneloCore &build()
     {
         platform = Platform{&prompts, echoService, &desktop, &host, &clock, folders};
         core = std::make_unique<VarneloCore>(platform);
         core->attach({view, view, view});
+        return *core;
+    }
+
+    // The core built, attached to the views and started, as the program does
+    // before it shows its face; the server is not listening yet.
+    VarneloCore &open()
+    {
+        build();
         EXPECT_TRUE(core->start()) << "the settings file could not be written";
         return *core;
     }
