@@ -8,7 +8,7 @@
 #include "server/terminal_server.h"
 
 #include <QFile>
-#include <QTcpSocket>
+#include "platform/terminal_connection.h"
 
 const QString GraphicDisplay::kInverte = QStringLiteral("Inverte");
 const QString GraphicDisplay::kNormal = QStringLiteral("Normal");

@@ -13,7 +13,7 @@
 #include "server/terminal_bytes.h"
 #include "server/terminal_server.h"
 
-#include <QTcpSocket>
+#include "platform/terminal_connection.h"
 
 const QByteArray MessageHandler::kFingerInit = "FINGER_init01:";
 const QByteArray MessageHandler::kFingerStop = "FINGER_stop01.";
@@ -38,7 +38,7 @@ MessageHandler::MessageHandler(Parts parts)
 {
 }
 
-void MessageHandler::ServidorClientRead(QTcpSocket &connection, const QString &address,
+void MessageHandler::ServidorClientRead(TerminalConnection &connection, const QString &address,
                                         const QByteArray &data)
 {
     QByteArray d = data;

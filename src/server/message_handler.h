@@ -52,7 +52,7 @@ public:
 
     explicit MessageHandler(Parts parts);
 
-    void ServidorClientRead(QTcpSocket &connection, const QString &address,
+    void ServidorClientRead(TerminalConnection &connection, const QString &address,
                             const QByteArray &data) override;
 
     // "Recebe Dados" clicked, and edTerminador changed.

@@ -10,7 +10,7 @@
 #include "server/terminal_rows.h"
 #include "server/terminal_server.h"
 
-#include <QTcpSocket>
+#include "platform/terminal_connection.h"
 #include <QTimer>
 
 const QString StatusPoller::kRetryPrompt = QStringLiteral("Informe número de Retry.");
@@ -41,7 +41,7 @@ void StatusPoller::tmStatusTimer()
         return;
     m_running = true;
     m_pending.clear();
-    for (const QTcpSocket *connection : m_server.connections())
+    for (const TerminalConnection *connection : m_server.connections())
         m_pending.append(m_server.addressOf(connection));
     pollNext();
 }

@@ -5,12 +5,12 @@
 #include <QByteArray>
 #include <QString>
 
-class QTcpSocket;
+class TerminalConnection;
 
 class TerminalReader
 {
 public:
     virtual ~TerminalReader() = default;
-    virtual void ServidorClientRead(QTcpSocket &connection, const QString &address,
+    virtual void ServidorClientRead(TerminalConnection &connection, const QString &address,
                                     const QByteArray &data) = 0;
 };

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/prompts.h"
-#include "platform/socket_write.h"
+#include "platform/terminal_connection.h"
 #include "server/connection_list.h"
 #include "server/listen_failure.h"
 #include "server/log_file.h"
@@ -13,8 +13,6 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QPointer>
-#include <QTcpSocket>
 #include <QTimer>
 
 const QByteArray TerminalServer::kBiometricStart = QByteArray("\x1b[?24c\x1b[5i\xff\x1b[4i");
@@ -29,9 +27,6 @@ constexpr qsizetype kEnterablePortLength = 4;
 // terminal knowing, so the queue holds every terminal a network can have, with
 // room to spare (the kernel caps it at net.core.somaxconn).
 constexpr int kListenBacklog = 1024;
-// One read hands the read handler at most this much, so that a flood is
-// handled in chunks with the event loop running in between.
-constexpr qint64 kReadChunk = 64 * 1024;
 
 const QString kCaptionStart = QStringLiteral("Iniciar");
 const QString kCaptionStop = QStringLiteral("Parar");
@@ -103,8 +98,8 @@ void TerminalServer::stop()
     m_started = false;
     log(LogLines::serverStopped(m_clock.now()));
 
-    const QList<QTcpSocket *> open = connections();
-    for (QTcpSocket *connection : open)
+    const QList<TerminalConnection *> open = connections();
+    for (TerminalConnection *connection : open)
         closeConnection(connection);
 
     m_slots.resetConnectCounts();
@@ -153,10 +148,12 @@ void TerminalServer::VPortaKeyPress(QChar key)
 void TerminalServer::onNewConnection()
 {
     ServidorClientConnect();
-    while (m_server.hasPendingConnections()) {
-        QTcpSocket *connection = m_server.nextPendingConnection();
-        if (connection)
+    for (const qintptr descriptor : m_server.takeAccepted()) {
+        auto *connection = new TerminalConnection(descriptor, m_watch, this);
+        if (connection->isOpen())
             ServidorAccept(connection);
+        else
+            delete connection; // one the program cannot watch is turned away
     }
 }
 
@@ -165,25 +162,21 @@ void TerminalServer::ServidorClientConnect()
     m_arp.ReadArpTable();
 }
 
-void TerminalServer::ServidorAccept(QTcpSocket *connection)
+void TerminalServer::ServidorAccept(TerminalConnection *connection)
 {
     // The server listens on IPv4 only; the mapped form never reaches the grid.
     bool isIpv4 = false;
     const quint32 ipv4 = connection->peerAddress().toIPv4Address(&isIpv4);
     const QString address =
         isIpv4 ? QHostAddress(ipv4).toString() : connection->peerAddress().toString();
-    connection->setParent(this);
-    connection->setReadBufferSize(kReadChunk);
-    // Key echoes are small and go out one write per read: waiting to gather
-    // them only delays what the technician sees on the terminal.
-    connection->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_connections.append({connection, address, ++m_lastGeneration});
-    connect(connection, &QTcpSocket::readyRead, this,
-            [this, connection] { onReadyRead(connection); });
-    connect(connection, &QTcpSocket::disconnected, this,
+    connect(connection, &TerminalConnection::received, this,
+            [this, connection, address](const QByteArray &data) {
+                onReceived(connection, address, data);
+            });
+    // A connection that fails never reaches the user: it is closed instead.
+    connect(connection, &TerminalConnection::closed, this,
             [this, connection] { closeConnection(connection); });
-    connect(connection, &QTcpSocket::errorOccurred, this,
-            [this, connection] { ServidorClientError(connection); });
 
     resetCounters();
     if (!m_started) {
@@ -234,20 +227,9 @@ void TerminalServer::ServidorAccept(QTcpSocket *connection)
         SendToTerminal(address, kBiometricStart);
     }
     emit terminalAccepted(address);
-
-    // Bytes that came with the connection are read like any others.
-    if (connection->bytesAvailable() > 0) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, guard = QPointer<QTcpSocket>(connection)] {
-                if (guard && indexOf(guard) >= 0)
-                    onReadyRead(guard);
-            },
-            Qt::QueuedConnection);
-    }
 }
 
-void TerminalServer::closeConnection(QTcpSocket *connection)
+void TerminalServer::closeConnection(TerminalConnection *connection)
 {
     const int index = indexOf(connection);
     if (index < 0)
@@ -274,18 +256,9 @@ void TerminalServer::ServidorClientDisconnect(const QString &address)
     emit terminalDisconnected(address);
 }
 
-void TerminalServer::ServidorClientError(QTcpSocket *connection)
+void TerminalServer::onReceived(TerminalConnection *connection, const QString &address,
+                                const QByteArray &data)
 {
-    // Socket errors never reach the user: the connection is closed instead.
-    closeConnection(connection);
-}
-
-void TerminalServer::onReadyRead(QTcpSocket *connection)
-{
-    const QByteArray data = connection->readAll();
-    if (data.isEmpty())
-        return;
-    const QString address = addressOf(connection);
     emit dataReceived(address, data);
     if (m_reader)
         m_reader->ServidorClientRead(*connection, address, data);
@@ -314,7 +287,7 @@ void TerminalServer::log(const QString &line)
                               QStringLiteral("Falha ao gravar Log.txt: ") + m_log.error());
 }
 
-int TerminalServer::indexOf(const QTcpSocket *connection) const
+int TerminalServer::indexOf(const TerminalConnection *connection) const
 {
     for (int i = 0; i < m_connections.size(); ++i) {
         if (m_connections.at(i).socket == connection)
@@ -323,15 +296,15 @@ int TerminalServer::indexOf(const QTcpSocket *connection) const
     return -1;
 }
 
-QList<QTcpSocket *> TerminalServer::connections() const
+QList<TerminalConnection *> TerminalServer::connections() const
 {
-    QList<QTcpSocket *> sockets;
+    QList<TerminalConnection *> sockets;
     for (const Connection &c : m_connections)
         sockets.append(c.socket);
     return sockets;
 }
 
-QString TerminalServer::addressOf(const QTcpSocket *connection) const
+QString TerminalServer::addressOf(const TerminalConnection *connection) const
 {
     const int index = indexOf(connection);
     return index < 0 ? QString() : m_connections.at(index).address;
@@ -364,16 +337,13 @@ bool TerminalServer::SendToTerminal(const QString &ip, const QByteArray &text, b
         m_view.setStatusHint(QStringLiteral("Dados: ") + Cp1252::toUnicode(text));
         return false;
     }
-    QTcpSocket *socket = m_connections.at(index).socket;
-    // Out now rather than at the next turn of the event loop: one pass of the
-    // loop per key instead of two, which is what a crowd of typing terminals
-    // waits on.
-    WriteNow(*socket, text);
+    TerminalConnection *socket = m_connections.at(index).socket;
+    socket->write(text);
     dropWhenNotReading(socket);
     return true;
 }
 
-void TerminalServer::dropWhenNotReading(QTcpSocket *connection)
+void TerminalServer::dropWhenNotReading(TerminalConnection *connection)
 {
     const qint64 unsent = connection->bytesToWrite();
     if (unsent <= kUnsentOutputLimit)

@@ -4,6 +4,8 @@
 // the status grid and the selected terminal, and the one send path to a
 // terminal that the echo and every test use.
 
+#include "platform/readiness_watch.h"
+#include "platform/terminal_listener.h"
 #include "server/connection_list.h"
 #include "server/peripheral_test_events.h"
 #include "server/status_grid_model.h"
@@ -13,14 +15,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QTcpServer>
 #include <functional>
 
 class ArpMacTable;
 class Clock;
 class LogFile;
 class Prompts;
-class QTcpSocket;
+class TerminalConnection;
 class QTimer;
 class ServerView;
 class TerminalReader;
@@ -66,14 +67,14 @@ public:
     bool SendToTerminal(const QString &ip, const QByteArray &text, bool enabled = true);
     [[nodiscard]] int FindConnection(const QString &ip) const;
     // Active connections in accept order, with the address each came from.
-    [[nodiscard]] QList<QTcpSocket *> connections() const;
-    [[nodiscard]] QString addressOf(const QTcpSocket *connection) const;
+    [[nodiscard]] QList<TerminalConnection *> connections() const;
+    [[nodiscard]] QString addressOf(const TerminalConnection *connection) const;
     // A number that differs for every connection accepted, for the connection
     // now open from ip; 0 when none is. A reply meant for an older connection
     // from the same address can tell it is stale.
     [[nodiscard]] quint64 generationOf(const QString &ip) const;
     // Closes a connection and runs the disconnect steps for it.
-    void closeConnection(QTcpSocket *connection);
+    void closeConnection(TerminalConnection *connection);
 
     QString ResolveTerminalRow(const QString &ip);
     void sgStatusSelectCell(int row);
@@ -117,20 +118,20 @@ signals:
 private:
     struct Connection
     {
-        QTcpSocket *socket;
+        TerminalConnection *socket;
         QString address;
         quint64 generation;
     };
 
     void onNewConnection();
     void ServidorClientConnect();
-    void ServidorAccept(QTcpSocket *connection);
+    void ServidorAccept(TerminalConnection *connection);
     void ServidorClientDisconnect(const QString &address);
-    void ServidorClientError(QTcpSocket *connection);
-    void onReadyRead(QTcpSocket *connection);
+    void onReceived(TerminalConnection *connection, const QString &address,
+                    const QByteArray &data);
     // Drops a connection whose unsent output has passed kUnsentOutputLimit,
     // saying why in the memo.
-    void dropWhenNotReading(QTcpSocket *connection);
+    void dropWhenNotReading(TerminalConnection *connection);
     void start();
     void stop();
     void resetCounters();
@@ -138,7 +139,7 @@ private:
     // Appends a Log.txt line when "Criar Log" is ticked. A failure is reported in
     // status panel 2 and never stops the caller.
     void log(const QString &line);
-    int indexOf(const QTcpSocket *connection) const;
+    int indexOf(const TerminalConnection *connection) const;
 
     ServerView &m_view;
     ArpMacTable &m_arp;
@@ -149,7 +150,9 @@ private:
     TerminalReader *m_reader = nullptr;
     std::function<void(const QString &)> m_biometricRegistrar;
 
-    QTcpServer m_server;
+    // Declared before the connections it watches, so that it outlives them.
+    ReadinessWatch m_watch;
+    TerminalListener m_server;
     QList<Connection> m_connections;
     TerminalSlots m_slots;
     StatusGridModel m_grid;

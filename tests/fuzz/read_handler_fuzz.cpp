@@ -11,6 +11,7 @@
 #include "peripherals/biometric_decoder.h"
 #include "peripherals/finger_image.h"
 #include "platform/clock.h"
+#include "platform/terminal_connection.h"
 #include "server/fake_window_view.h"
 #include "server/log_file.h"
 #include "server/message_handler.h"
@@ -18,7 +19,6 @@
 #include "server/terminal_server.h"
 
 #include <QImage>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <iterator>
@@ -84,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     handler.hooks().fingerprintImage = [&finger](const QByteArray &text) {
         (void)FingerImage::draw(finger, text);
     };
-    QTcpSocket connection; // never connected: what the handler writes goes nowhere
+    ReadinessWatch watch;
+    // Never connected: what the handler writes goes nowhere.
+    TerminalConnection connection(-1, watch);
     while (!input.atEnd()) {
         clock.advance(qint64(input.byte()) * 20);
         handler.ServidorClientRead(connection, kAddress, input.chunk());

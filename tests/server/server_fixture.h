@@ -28,7 +28,7 @@
 // than for a fixed time.
 struct CountingReader final : TerminalReader
 {
-    void ServidorClientRead(QTcpSocket &connection, const QString &address,
+    void ServidorClientRead(TerminalConnection &connection, const QString &address,
                             const QByteArray &data) override
     {
         inner->ServidorClientRead(connection, address, data);
