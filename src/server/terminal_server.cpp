@@ -65,6 +65,7 @@ TerminalServer::~TerminalServer()
         delete c.socket;
     }
     m_connections.clear();
+    m_firstByAddress.clear();
 }
 
 void TerminalServer::resetCounters()
@@ -170,6 +171,8 @@ void TerminalServer::ServidorAccept(TerminalConnection *connection)
     const QString address =
         isIpv4 ? QHostAddress(ipv4).toString() : connection->peerAddress().toString();
     m_connections.append({connection, address, ++m_lastGeneration});
+    if (!m_firstByAddress.contains(address))
+        m_firstByAddress.insert(address, connection);
     connect(connection, &TerminalConnection::received, this,
             [this, connection, address](const QByteArray &data) {
                 onReceived(connection, address, data);
@@ -236,6 +239,15 @@ void TerminalServer::closeConnection(TerminalConnection *connection)
         return;
     const QString address = m_connections.at(index).address;
     m_connections.removeAt(index);
+    if (m_firstByAddress.value(address) == connection) {
+        m_firstByAddress.remove(address);
+        for (const Connection &c : std::as_const(m_connections)) {
+            if (c.address == address) {
+                m_firstByAddress.insert(address, c.socket);
+                break;
+            }
+        }
+    }
     connection->disconnect(this);
     connection->abort();
     connection->deleteLater();
@@ -320,11 +332,10 @@ int TerminalServer::FindConnection(const QString &ip) const
 {
     if (ip.isEmpty())
         return -1;
-    for (int i = 0; i < m_connections.size(); ++i) {
-        if (m_connections.at(i).address == ip)
-            return i;
-    }
-    return -1;
+    // Every key's echo looks its terminal up: by address in the index, then
+    // by pointer in the list, instead of comparing every address.
+    const TerminalConnection *first = m_firstByAddress.value(ip);
+    return first ? indexOf(first) : -1;
 }
 
 bool TerminalServer::SendToTerminal(const QString &ip, const QByteArray &text, bool enabled)

@@ -13,6 +13,7 @@
 #include "server/terminal_slot.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <functional>
@@ -154,6 +155,8 @@ private:
     ReadinessWatch m_watch;
     TerminalListener m_server;
     QList<Connection> m_connections;
+    // The oldest open connection from each address, as FindConnection gives it.
+    QHash<QString, TerminalConnection *> m_firstByAddress;
     TerminalSlots m_slots;
     StatusGridModel m_grid;
     ConnectionListModel m_connectionList;
