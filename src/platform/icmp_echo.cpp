@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -174,6 +175,20 @@ private:
     std::map<quint64, Pending> m_ready;
 };
 
+// The echo workers yield to the UI thread. An echo is mostly a wait, but the
+// worker that wakes for each reply took the CPU from the UI thread in the
+// middle of a status poll, and the keys of a whole site typing queued behind
+// it. A nice value of 10 still leaves the workers a share under any load, far
+// within an echo's time-out.
+constexpr int kWorkerNice = 10;
+
+void yieldToTheUiThread()
+{
+    // Linux gives each thread a nice value of its own; once per worker.
+    static thread_local const bool lowered = ::setpriority(PRIO_PROCESS, 0, kWorkerNice) == 0;
+    (void)lowered;
+}
+
 } // namespace
 
 SystemIcmpEcho::SystemIcmpEcho() : SystemIcmpEcho({SocketKind::Raw, SocketKind::Datagram}) {}
@@ -299,6 +314,7 @@ void SystemIcmpEcho::echoAsync(const EchoRequest &request, QObject *context, Don
 
     m_pool->start(
         [this, request, relay, guard, ordered, order, ticket, done = std::move(done)]() mutable {
+            yieldToTheUiThread();
             const EchoReply reply = echo(request);
             QMetaObject::invokeMethod(
                 relay,
