@@ -78,9 +78,7 @@ void MainServerView::replaceMemoLine(int index, const QString &line)
 {
     if (index < 0 || index >= memoLineCount())
         return;
-    QTextCursor cursor(m_w.mmDados->document()->findBlockByNumber(index));
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(MemoShown(line));
+    replaceBlockText(m_w.mmDados->document()->findBlockByNumber(index), MemoShown(line));
 }
 
 void MainServerView::addConnectionLine(quint64 key, const QString &line)
@@ -101,11 +99,21 @@ void MainServerView::replaceConnectionLine(quint64 key, const QString &line)
         if (markOf(block) != key)
             continue;
         block.setUserData(nullptr);
-        QTextCursor cursor(block);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText(MemoShown(line));
+        replaceBlockText(block, MemoShown(line));
         return;
     }
+}
+
+void MainServerView::replaceBlockText(const QTextBlock &block, const QString &text)
+{
+    // Inside an edit block the cursor does not lay the line out to remember
+    // where it stands: done for every line rewritten (every connection closed),
+    // that kept about 3 KB of layout per line, on screen or not.
+    QTextCursor cursor(block);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    cursor.endEditBlock();
 }
 
 void MainServerView::trim()

@@ -8,6 +8,7 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTextBlock;
 class QWidget;
 class StatusPanels;
 
@@ -53,6 +54,8 @@ public:
 
 private:
     void trim();
+    // Rewrites one line without laying it out.
+    static void replaceBlockText(const QTextBlock &block, const QString &text);
 
     Widgets m_w;
 };

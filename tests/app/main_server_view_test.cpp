@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,25 @@ TEST_F(MainServerViewTest, ConnectionLinesAreRewrittenByKey)
     view.addMemoLine(QStringLiteral("other"));
     view.replaceConnectionLine(1, QStringLiteral("again"));
     EXPECT_EQ(lines(), QStringList{QStringLiteral("other")});
+}
+
+// A site's terminals come and go all day: rewriting a line must not leave a
+// layout behind for it, or the memo grows by kilobytes per connection.
+TEST_F(MainServerViewTest, RewrittenLinesAreNotLaidOutUntilShown)
+{
+    constexpr int kConnections = 50;
+    for (int key = 1; key <= kConnections; ++key)
+        view.addConnectionLine(quint64(key), QStringLiteral("open %1").arg(key));
+    for (int key = 1; key <= kConnections; ++key)
+        view.replaceConnectionLine(quint64(key), QStringLiteral("closed %1").arg(key));
+    view.replaceMemoLine(0, QStringLiteral("rewritten"));
+
+    int laidOut = 0;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
+        laidOut += block.layout()->lineCount() > 0 ? 1 : 0;
+    EXPECT_EQ(laidOut, 0);
+    EXPECT_EQ(view.memoLine(0), QStringLiteral("rewritten"));
+    EXPECT_EQ(view.memoLine(kConnections - 1), QStringLiteral("closed %1").arg(kConnections));
 }
 
 TEST_F(MainServerViewTest, FullMemoDropsTheOldestLinesButKeepsHeaderAndOpenConnections)
