@@ -17,7 +17,9 @@ class SystemClock final : public Clock
 {
 public:
     SystemClock() { m_timer.start(); }
-    [[nodiscard]] QDateTime now() const override { return QDateTime::currentDateTime(); }
+    // The local time, worked out once per millisecond: a site's keys arrive by
+    // the dozen in the same millisecond, and each asks the time.
+    [[nodiscard]] QDateTime now() const override;
     [[nodiscard]] qint64 tickMs() const override { return m_timer.elapsed(); }
 
 private:
