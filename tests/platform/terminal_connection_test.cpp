@@ -157,31 +157,41 @@ TEST_F(TerminalConnectionTest, AConnectionThatIsNotOpenRefusesAndStaysSilent)
 }
 
 // Two terminals ready in the same turn of the event loop, each of whose
-// handlers closes the other: the one closed first is not heard from, even
-// though the watch had already reported it ready.
+// handlers closes the other (aborted, or destroyed outright): the one closed
+// first is not heard from again, although the watch had already found it ready.
 TEST_F(TerminalConnectionTest, AConnectionClosedDuringATurnIsNotHeardFromInThatTurn)
 {
-    TerminalConnection *a = connectTerminal(QStringLiteral("127.0.3.13"));
-    TerminalConnection *b = connectTerminal(QStringLiteral("127.0.3.14"));
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    int heard = 0;
-    QObject::connect(a, &TerminalConnection::received, [&] {
-        ++heard;
-        b->abort();
-    });
-    QObject::connect(b, &TerminalConnection::received, [&] {
-        ++heard;
-        a->abort();
-    });
-    // Loopback delivers at once: both are ready before the loop runs again.
-    terminal(0).send("1");
-    terminal(1).send("2");
-    terminal(0).socket().flush();
-    terminal(1).socket().flush();
-    ASSERT_TRUE(waitUntil([&] { return heard > 0; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(heard, 1);
+    enum class Closing { Abort, Destroy };
+    for (const Closing closing : {Closing::Abort, Closing::Destroy}) {
+        SCOPED_TRACE(closing == Closing::Abort ? "abort" : "destroy");
+        m_connections.clear();
+        m_terminals.clear();
+        TerminalConnection *a = connectTerminal(QStringLiteral("127.0.3.13"));
+        TerminalConnection *b = connectTerminal(QStringLiteral("127.0.3.14"));
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        int heard = 0;
+        auto closeOther = [&](size_t other) {
+            ++heard;
+            if (closing == Closing::Abort)
+                m_connections.at(other)->abort();
+            else
+                m_connections.at(other).reset();
+        };
+        for (size_t i = 0; i < 2; ++i) {
+            TerminalConnection *own = m_connections.at(i).get();
+            QObject::connect(own, &TerminalConnection::received, [&, i] { closeOther(1 - i); });
+            QObject::connect(own, &TerminalConnection::closed, [&] { ++heard; });
+        }
+        // Loopback delivers at once: both are ready before the loop runs again.
+        terminal(0).send("1");
+        terminal(1).send("2");
+        terminal(0).socket().flush();
+        terminal(1).socket().flush();
+        ASSERT_TRUE(waitUntil([&] { return heard > 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(heard, 1);
+    }
 }
 
 TEST(TerminalListenerTest, HandsOnEveryAcceptedDescriptorAndClosesTheUntaken)
