@@ -23,6 +23,25 @@ bool wouldBlock(int error)
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
+// Sends as much of the bytes as the kernel takes now; -1 when the socket failed.
+qsizetype sendWhatFits(int descriptor, const char *data, qsizetype size)
+{
+    qsizetype sent = 0;
+    while (sent < size) {
+        const ssize_t n =
+            ::send(descriptor, data + sent, size_t(size - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            sent += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && wouldBlock(errno))
+            break;
+        else
+            return -1;
+    }
+    return sent;
+}
+
 // One buffer for every read (connections live on the UI thread): a key is a
 // few bytes, and a chunk is copied out at its own size.
 char *readBuffer()
@@ -77,20 +96,10 @@ qint64 TerminalConnection::write(const QByteArray &data)
         m_unsent.append(data);
         return data.size();
     }
-    qsizetype sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = ::send(m_descriptor, data.constData() + sent,
-                                 size_t(data.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            sent += n;
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && wouldBlock(errno)) {
-            break;
-        } else {
-            failLater();
-            return sent > 0 ? sent : -1;
-        }
+    const qsizetype sent = sendWhatFits(m_descriptor, data.constData(), data.size());
+    if (sent < 0) {
+        failLater();
+        return -1;
     }
     if (sent < data.size()) {
         m_unsent = data.mid(sent);
@@ -102,19 +111,11 @@ qint64 TerminalConnection::write(const QByteArray &data)
 
 bool TerminalConnection::sendQueued()
 {
-    while (bytesToWrite() > 0) {
-        const ssize_t n = ::send(m_descriptor, m_unsent.constData() + m_unsentFrom,
-                                 size_t(bytesToWrite()), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            m_unsentFrom += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && wouldBlock(errno))
-            break;
+    const qsizetype sent =
+        sendWhatFits(m_descriptor, m_unsent.constData() + m_unsentFrom, bytesToWrite());
+    if (sent < 0)
         return false;
-    }
+    m_unsentFrom += sent;
     if (bytesToWrite() == 0) {
         m_unsent.clear();
         m_unsentFrom = 0;
