@@ -106,14 +106,28 @@ void MainServerView::replaceConnectionLine(quint64 key, const QString &line)
 
 void MainServerView::replaceBlockText(const QTextBlock &block, const QString &text)
 {
+    // A block keeps the layout it was drawn with for as long as it exists,
+    // about 350 bytes a line. A connection line is drawn when it is added and
+    // closed long after it has scrolled away, so the line is replaced by a new
+    // block rather than edited in place: the separator before it goes with the
+    // old text, and the new block has no layout until it is shown again. The
+    // line before keeps its own block and mark.
     // Inside an edit block the cursor does not lay the line out to remember
-    // where it stands: done for every line rewritten (every connection closed),
-    // that kept about 3 KB of layout per line, on screen or not.
+    // where it stands, either.
+    const quint64 key = markOf(block);
     QTextCursor cursor(block);
     cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    if (block.previous().isValid()) {
+        cursor.setPosition(block.position() - 1);
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.insertBlock();
+    } else {
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    }
     cursor.insertText(text);
     cursor.endEditBlock();
+    if (key != 0)
+        cursor.block().setUserData(new ConnectionMark(key));
 }
 
 void MainServerView::trim()

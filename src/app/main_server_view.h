@@ -54,7 +54,7 @@ public:
 
 private:
     void trim();
-    // Rewrites one line without laying it out.
+    // Rewrites one line as a new block, with no layout until it is shown.
     static void replaceBlockText(const QTextBlock &block, const QString &text);
 
     Widgets m_w;

@@ -4,6 +4,7 @@
 #include "app/main_server_view.h"
 #include "server/connection_list.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -82,6 +83,43 @@ TEST_F(MainServerViewTest, RewrittenLinesAreNotLaidOutUntilShown)
     EXPECT_EQ(laidOut, 0);
     EXPECT_EQ(view.memoLine(0), QStringLiteral("rewritten"));
     EXPECT_EQ(view.memoLine(kConnections - 1), QStringLiteral("closed %1").arg(kConnections));
+}
+
+// A line keeps the layout it was drawn with. Rewritten, it is a new line with
+// a new layout, made when it is drawn again; the lines around it keep theirs,
+// and their keys.
+TEST_F(MainServerViewTest, RewrittenLinesDropTheLayoutTheyWereShownWith)
+{
+    constexpr int kConnections = 20;
+    view.addMemoLine(QStringLiteral("header"));
+    for (int key = 1; key <= kConnections; ++key)
+        view.addConnectionLine(quint64(key), QStringLiteral("open %1").arg(key));
+    QAbstractTextDocumentLayout *layout = memo.document()->documentLayout();
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block); // as drawing the line does
+        // Nothing in the memo moves a line's layout: this tells a kept one.
+        block.layout()->setPosition(QPointF(0, 1000 + block.blockNumber()));
+    }
+
+    for (int key = 2; key <= kConnections; key += 2)
+        view.replaceConnectionLine(quint64(key), QStringLiteral("closed %1").arg(key));
+    view.replaceMemoLine(1, QStringLiteral("open 1 again"));
+    view.replaceMemoLine(0, QStringLiteral("header again"));
+
+    for (int key = 1; key <= kConnections; ++key) {
+        const bool rewritten = key % 2 == 0 || key == 1;
+        const QPointF kept(0, 1000 + key);
+        EXPECT_EQ(memo.document()->findBlockByNumber(key).layout()->position(),
+                  rewritten ? QPointF() : kept)
+            << "line " << key;
+    }
+    // Every open line is still found by its key, the one rewritten by number too.
+    for (int key = 1; key <= kConnections; key += 2)
+        view.replaceConnectionLine(quint64(key), QStringLiteral("closed %1").arg(key));
+    QStringList expected{QStringLiteral("header again")};
+    for (int key = 1; key <= kConnections; ++key)
+        expected.append(QStringLiteral("closed %1").arg(key));
+    EXPECT_EQ(lines(), expected);
 }
 
 TEST_F(MainServerViewTest, FullMemoDropsTheOldestLinesButKeepsHeaderAndOpenConnections)
