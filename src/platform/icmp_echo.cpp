@@ -28,6 +28,8 @@ constexpr int kPoolThreads = 32;
 // The largest payload one IPv4 datagram carries behind the ICMP header.
 constexpr int kMaxPayload = 65535 - 20 - 8;
 constexpr int kIcmpHeaderSize = 8;
+// An IPv4 header with every option; raw sockets hand it over before the ICMP.
+constexpr size_t kMaxIpHeaderSize = 60;
 // ICMP_FILTER, the raw ICMP socket option that drops unwanted message types
 // in the kernel (<linux/icmp.h>, which clashes with <netinet/ip_icmp.h>).
 constexpr int kIcmpFilterOption = 1;
@@ -260,7 +262,11 @@ EchoReply SystemIcmpEcho::echo(const EchoRequest &request)
                  reinterpret_cast<const sockaddr *>(&target), sizeof target) < 0)
         return noAnswer(elapsedMs(start), qt_error_string(errno));
 
-    std::vector<unsigned char> buffer(65536);
+    // Room for our own reply, which repeats our payload; anything longer is
+    // someone else's and is cut short, which changes nothing since only the
+    // headers are looked at. A 64 KiB buffer for every echo, zeroed, kept
+    // that much of every worker thread's malloc arena in memory for good.
+    std::vector<unsigned char> buffer(kMaxIpHeaderSize + packet.size());
     for (;;) {
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
