@@ -22,9 +22,13 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Echoes wait mostly in poll(); enough threads that a ping series, a status
-// poll and a sweep never wait for each other.
-constexpr int kPoolThreads = 32;
+// The status poll and the configuration window each wait for one echo at a
+// time; the sweep and the ping series have threads of their own. Four leave
+// room for both and for a worker still on its way back to the pool: allowed
+// 32, the pool started a new thread whenever the last worker was not idle
+// yet, and in a ten-minute soak had two dozen, each with its stack, event
+// dispatcher and malloc arena.
+constexpr int kPoolThreads = 4;
 // The largest payload one IPv4 datagram carries behind the ICMP header.
 constexpr int kMaxPayload = 65535 - 20 - 8;
 constexpr int kIcmpHeaderSize = 8;
